@@ -1,0 +1,69 @@
+// The dictionary component, `sd`: is a word in the chosen dictionary, and
+// which of its words can some letters spell.
+//
+// The word graph in use is `_DAWG`. The loader replaces it whole with what
+// `_Dawgo` makes of a dictionary file's object; a search that still holds
+// the old graph keeps using it unharmed.
+#pragma once
+
+#include "plain_data.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sd {
+
+class Dawg {
+ public:
+  // `words` may come in any order and hold duplicates; each must be 2 to 15
+  // letters a..z (others are refused with std::invalid_argument).
+  static std::shared_ptr<const Dawg> from_words(std::vector<std::string> words);
+  // The plain-data object a dictionary file holds.
+  plain_data::Value to_data() const;
+
+  bool contains(std::string_view word) const;
+  // Calls `found` with every word spelled from `letters`, no letter used
+  // more often than it occurs there, in the graph's fixed order.
+  void anagram(std::string_view letters,
+               const std::function<void(std::string_view)>& found) const;
+  std::vector<std::string> anagram(std::string_view letters) const;
+
+  std::size_t memory_bytes() const;
+
+  struct Impl;
+  explicit Dawg(std::unique_ptr<Impl> impl);
+  ~Dawg();
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Builds the word graph from a dictionary file's object; throws
+// plain_data::FormatError when the object is not one.
+std::shared_ptr<const Dawg> _Dawgo(const plain_data::Value& data);
+
+// The graph in use; empty until the first load.
+class DawgSlot {
+ public:
+  std::shared_ptr<const Dawg> load() const { return graph_.load(); }
+  void store(std::shared_ptr<const Dawg> graph) { graph_.store(std::move(graph)); }
+
+ private:
+  std::atomic<std::shared_ptr<const Dawg>> graph_;
+};
+extern DawgSlot _DAWG;
+
+// Both answer from the graph in use; they throw std::logic_error when no
+// dictionary has been loaded.
+bool check(std::string_view word);
+std::vector<std::string> anagram(std::string_view letters);
+
+// The graph in use, for a search that must keep one graph throughout.
+std::shared_ptr<const Dawg> current();
+
+}  // namespace sd

@@ -1,0 +1,43 @@
+// The one byte format of everything the game stores: the settings file,
+// saved games and the dictionary files. An object is written as CBOR;
+// dictionary files wrap it in one zlib stream.
+//
+// Reading is strict: only maps with text keys, lists, integers and texts
+// are accepted (and, where the caller allows it, byte strings, which only
+// the dictionary files use). Anything else, or bytes that do not decode as
+// exactly one object, is refused with a FormatError.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plain_data {
+
+using Value = nlohmann::json;
+
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Bytes { refused, allowed };
+
+std::string serialise(const Value& value);
+Value deserialise(std::string_view bytes, Bytes binary = Bytes::refused);
+
+// zlib format: header, deflate data, Adler-32. inflate() requires exactly
+// one complete stream and nothing after it.
+std::string deflate(std::string_view bytes);
+std::string inflate(std::string_view bytes);
+
+// Whole-file helpers; both throw FormatError (or std::system_error for an
+// unreadable file).
+std::string read_file(const std::string& path);
+// Writes a temporary file beside `path` and renames it over `path`, so a
+// failed write never leaves the old file empty or cut short.
+void write_file_atomically(const std::string& path, std::string_view bytes);
+
+}  // namespace plain_data
