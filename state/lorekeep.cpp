@@ -95,3 +95,5 @@ std::string symbol(int x, int y) {
 }
 
 }  // namespace lorekeep
+
+extern "C" lorekeep::State* lorekeep_state() { return &lorekeep::state(); }

@@ -159,3 +159,7 @@ LOREKEEP_API std::string word(int x, int y);
 LOREKEEP_API std::string symbol(int x, int y);
 
 }  // namespace lorekeep
+
+// The launcher loads the module at run time and finds the state by this
+// unmangled name.
+extern "C" LOREKEEP_API lorekeep::State* lorekeep_state();
