@@ -1,0 +1,302 @@
+#include "move_generator.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using lorekeep::board_size;
+using Line = std::array<char, board_size>;
+using LetterCounts = std::array<int, 26>;
+
+constexpr int early_answer_points = 15;
+constexpr auto time_budget = std::chrono::seconds(5);
+constexpr int start_square = 6;
+
+bool is_letter(char c) { return c >= 'a' && c <= 'z'; }
+bool is_word_text(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word)
+    if (!is_letter(c)) return false;
+  return true;
+}
+int letter_index(char c) { return c - 'a'; }
+
+int points_cap(int difficulty) {
+  switch (difficulty) {
+    case 1: return 15;
+    case 2: return 30;
+    default: return 100;
+  }
+}
+
+// The board and its codes come from shared state that a saved game or the
+// server may have filled; a search indexes them freely, so they are checked
+// once here.
+void require_playable(const Board& board, const Codes& codes) {
+  if (board.size() != board_size || codes.size() != board_size)
+    throw std::invalid_argument("the move search needs a 15 x 15 board and codes");
+  for (const auto& column : board)
+    for (char cell : column)
+      if (cell != '\0' && !is_letter(cell))
+        throw std::invalid_argument("the board holds a square that is not a letter");
+}
+
+// The letters of the rack, in slot order. A slot holding 0 is a tile put down
+// this turn: it simply has no letter to offer.
+std::string rack_letters(const lorekeep::Rack& rack) {
+  std::string letters;
+  for (char slot : rack) {
+    if (slot == '\0') continue;
+    if (!is_letter(slot)) throw std::invalid_argument("the rack holds a slot that is not a letter");
+    letters += slot;
+  }
+  return letters;
+}
+
+LetterCounts count_letters(std::string_view letters) {
+  LetterCounts counts{};
+  for (char c : letters)
+    if (is_letter(c)) ++counts[letter_index(c)];
+  return counts;
+}
+
+std::uint32_t letter_set(std::string_view letters) {
+  std::uint32_t set = 0;
+  for (char c : letters)
+    if (is_letter(c)) set |= 1u << letter_index(c);
+  return set;
+}
+
+bool board_is_empty(const Board& board) {
+  for (const auto& column : board)
+    for (char cell : column)
+      if (cell != '\0') return false;
+  return true;
+}
+
+// Rows run along x and hold the row scan; columns run along y.
+enum class Axis { along_x, along_y };
+
+char direction_of(Axis axis) { return axis == Axis::along_x ? 'h' : 'v'; }
+
+Line line_of(const Board& board, Axis axis, int index) {
+  if (axis == Axis::along_y) return board[index];
+  Line row{};
+  for (int x = 0; x < board_size; ++x) row[x] = board[x][index];
+  return row;
+}
+
+Anchor anchor_on(Axis axis, int index, std::string_view word, int start) {
+  return axis == Axis::along_x ? build_anchor(word, start, index)
+                               : build_anchor2(word, index, start);
+}
+
+CheckResult check_on(Axis axis, const Position& at, Anchor& placed, const OldContents& old) {
+  return axis == Axis::along_x ? score_word(at, placed, old) : score_word2(at, placed, old);
+}
+
+// A word laid on the search's own board for as long as it is being checked.
+class TrialWord {
+ public:
+  TrialWord(Board& board, const Anchor& anchor)
+      : board_(board), anchor_(anchor), old_(place_word(board, anchor)) {}
+  ~TrialWord() { clear_word(board_, anchor_, old_); }
+  TrialWord(const TrialWord&) = delete;
+  TrialWord& operator=(const TrialWord&) = delete;
+
+  const OldContents& old() const { return old_; }
+
+ private:
+  Board& board_;
+  const Anchor& anchor_;
+  OldContents old_;
+};
+
+// One line as the scan sees it: its cells, where each letter first occurs
+// and which letters it holds at all.
+struct LineView {
+  Line cells{};
+  std::array<int, 26> first{};
+  std::uint32_t letters = 0;
+  std::string text;  // its letters in line order
+
+  explicit LineView(const Line& line) : cells(line) {
+    first.fill(-1);
+    for (int i = 0; i < board_size; ++i) {
+      const char c = line[i];
+      if (c == '\0') continue;
+      text += c;
+      letters |= 1u << letter_index(c);
+      if (first[letter_index(c)] < 0) first[letter_index(c)] = i;
+    }
+  }
+};
+
+class Search {
+ public:
+  Search(const Board& board, const Codes& codes, const sd::Dawg& dictionary,
+         const lorekeep::Rack& rack, int difficulty, int is_player, const Clock& now)
+      : board_(board),
+        codes_(codes),
+        dictionary_(dictionary),
+        rack_(rack),
+        rack_letters_(rack_letters(rack)),
+        rack_counts_(count_letters(rack_letters_)),
+        cap_(points_cap(difficulty)),
+        hint_(is_player == 1),
+        now_(now ? now : Clock(&std::chrono::steady_clock::now)),
+        started_(now_()) {}
+
+  std::vector<WordCandidate> run() {
+    if (board_is_empty(board_)) return from_start_square();
+    for (Axis axis : {Axis::along_x, Axis::along_y})
+      for (int index = 0; index < board_size; ++index)
+        if (!scan_line(axis, index)) return std::move(found_);
+    return std::move(found_);
+  }
+
+ private:
+  // The opening move: every word of the rack from the start square along x,
+  // with no cap and no time limit.
+  std::vector<WordCandidate> from_start_square() {
+    dictionary_.anagram(rack_letters_, [&](std::string_view word) {
+      if (!is_word_text(word) || start_square + static_cast<int>(word.size()) > board_size)
+        return;
+      if (auto candidate = try_word(Axis::along_x, start_square, word, start_square, false))
+        found_.push_back(std::move(*candidate));
+    });
+    return std::move(found_);
+  }
+
+  // False once the search is over: out of time, or the hint has its answer.
+  bool scan_line(Axis axis, int index) {
+    const LineView line(line_of(board_, axis, index));
+    // An empty line offers nothing to build on; its words could only come
+    // from the rack alone and none of them would touch the line.
+    if (line.letters == 0) return true;
+    bool over = false;
+    dictionary_.anagram(rack_letters_ + line.text, [&](std::string_view word) {
+      if (over) return;
+      if (out_of_time()) {
+        over = true;
+        return;
+      }
+      if (!can_make(word, rack_, line.cells)) return;
+      if ((letter_set(word) & line.letters) == 0) return;
+      auto candidate = place_in_line(axis, index, line, word);
+      if (!candidate) return;
+      if (hint_ && candidate->points >= early_answer_points) {
+        found_.assign(1, std::move(*candidate));
+        over = true;
+        return;
+      }
+      found_.push_back(std::move(*candidate));
+    });
+    return !over;
+  }
+
+  bool out_of_time() const { return now_() - started_ >= time_budget; }
+
+  // The first placement of `word` that the check accepts within the cap,
+  // each of its letters laid against the first cell of the line holding it.
+  std::optional<WordCandidate> place_in_line(Axis axis, int index, const LineView& line,
+                                             std::string_view word) {
+    const int length = static_cast<int>(word.size());
+    for (int w = 0; w < length; ++w) {
+      const int pos = line.first[letter_index(word[w])];
+      if (pos < 0 || w > pos) continue;
+      const int start = pos - w;
+      if (start + length > board_size) continue;
+      if (!fits_line(line.cells, word, start)) continue;
+      if (auto candidate = try_word(axis, index, word, start, true)) return candidate;
+    }
+    return std::nullopt;
+  }
+
+  // Every occupied cell under the word holds the word's letter, at least one
+  // cell is empty, and the rack holds the letters for the empty ones.
+  bool fits_line(const Line& cells, std::string_view word, int start) const {
+    LetterCounts left = rack_counts_;
+    bool new_tile = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char cell = cells[start + i];
+      if (cell != '\0') {
+        if (cell != word[i]) return false;
+        continue;
+      }
+      new_tile = true;
+      if (--left[letter_index(word[i])] < 0) return false;
+    }
+    return new_tile;
+  }
+
+  std::optional<WordCandidate> try_word(Axis axis, int index, std::string_view word, int start,
+                                        bool capped) {
+    Anchor anchor = anchor_on(axis, index, word, start);
+    CheckResult result;
+    {
+      TrialWord trial(board_, anchor);
+      result = check_on(axis, Position{board_, codes_, dictionary_}, anchor, trial.old());
+    }
+    auto* score = std::get_if<WordScore>(&result);
+    if (!score || (capped && score->points > cap_)) return std::nullopt;
+    const int points = score->points;
+    return WordCandidate{std::string(word), std::move(anchor), points, std::move(*score),
+                         direction_of(axis)};
+  }
+
+  Board board_;  // the search's own copy: no one else ever sees a trial word
+  const Codes& codes_;
+  const sd::Dawg& dictionary_;
+  const lorekeep::Rack& rack_;
+  const std::string rack_letters_;
+  const LetterCounts rack_counts_;
+  const int cap_;
+  const bool hint_;
+  const Clock now_;
+  const std::chrono::steady_clock::time_point started_;
+  std::vector<WordCandidate> found_;
+};
+
+}  // namespace
+
+std::vector<WordCandidate> find_words(const Board& board, const Codes& codes,
+                                      const sd::Dawg& dictionary, const lorekeep::Rack& rack,
+                                      int difficulty, int is_player, const Clock& now) {
+  require_playable(board, codes);
+  return Search(board, codes, dictionary, rack, difficulty, is_player, now).run();
+}
+
+std::vector<WordCandidate> find_words(const lorekeep::Rack& rack, int difficulty,
+                                      int is_player) {
+  Board board;
+  Codes codes;
+  {
+    auto lock = lorekeep::hold();
+    board = lorekeep::state().board;
+    codes = lorekeep::state().values;
+  }
+  const auto dictionary = sd::current();
+  if (!dictionary) throw std::logic_error("no dictionary has been loaded");
+  return find_words(board, codes, *dictionary, rack, difficulty, is_player);
+}
+
+bool can_make(std::string_view word, const lorekeep::Rack& rack, const Line& line) {
+  LetterCounts pool{};
+  for (char slot : rack)
+    if (is_letter(slot)) ++pool[letter_index(slot)];
+  for (char cell : line)
+    if (is_letter(cell)) ++pool[letter_index(cell)];
+  for (char c : word) {
+    if (!is_letter(c) || --pool[letter_index(c)] < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace engine
