@@ -19,6 +19,19 @@ using Anchor = std::vector<WordTile>;
 using OldContents = std::vector<char>;
 using Square = std::array<int, 2>;
 
+inline constexpr int last_line = lorekeep::board_size - 1;
+
+// Whether (x, y) names a square of a 15 x 15 board.
+constexpr bool on_board(int x, int y) noexcept {
+  return x >= 0 && x <= last_line && y >= 0 && y <= last_line;
+}
+
+// The cell of (x, y); throws std::out_of_range for a square off the board
+// or a board with no game on it.
+char& cell(Board& board, int x, int y);
+char cell(const Board& board, int x, int y);
+bool occupied(const Board& board, int x, int y);
+
 // Record n is [word[n], x + n, y].
 Anchor build_anchor(std::string_view word, int x, int y);
 // Record n is [word[n], x, y + n].
@@ -37,7 +50,7 @@ std::vector<Square> surrounding_tiles(const Board& board, int x, int y);
 // 'h' or 'v': the axis along which the turn's tiles run.
 char find_direction(const Board& board, const std::vector<PlacedTile>& s);
 
-// Thin forms over lorekeep's board.
+// Thin forms over lorekeep's board, each under lorekeep::hold().
 OldContents place_word(const Anchor& anchor);
 void clear_word(const Anchor& anchor, const OldContents& v);
 std::vector<Square> surrounding_tiles(int x, int y);

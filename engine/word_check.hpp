@@ -47,17 +47,27 @@ struct Position {
 
 // `placed` is sorted in place, stably, by x (score_word2: by y);
 // `oldplaced` is paired with it by index and never reordered.
+//
+// A move with no tiles, or with `oldplaced` not of the same length, throws
+// std::invalid_argument; a tile off the board, or a board or codes without
+// 15 x 15 squares, throws std::out_of_range. A move whose tiles leave the
+// first tile's line, or leave an empty square between the first and the
+// last tile, is a Clash.
 CheckResult score_word(const Position& at, std::vector<WordTile>& placed,
                        const OldContents& oldplaced);
 CheckResult score_word2(const Position& at, std::vector<WordTile>& placed,
                         const OldContents& oldplaced);
 
+// False when the first record on (x, y) covers a different letter.
 bool letter_okay(const std::vector<WordTile>& placed, const OldContents& oldplaced,
                  int x, int y);
+// True when some record puts a tile on (x, y) where the square was empty.
 bool is_placed(const std::vector<WordTile>& placed, const OldContents& oldplaced,
                int x, int y);
 
-// Thin forms over lorekeep's board and values and the dictionary in use.
+// Thin forms over lorekeep's board and values and the dictionary in use,
+// under lorekeep::hold(); they throw std::logic_error before any
+// dictionary is loaded.
 CheckResult score_word(std::vector<WordTile>& placed, const OldContents& oldplaced);
 CheckResult score_word2(std::vector<WordTile>& placed, const OldContents& oldplaced);
 
