@@ -28,11 +28,19 @@ class Dawg {
 
   bool contains(std::string_view word) const;
   // Calls `found` with every word spelled from `letters`, no letter used
-  // more often than it occurs there, in the graph's fixed order.
+  // more often than it occurs there, in alphabetical order. Characters of
+  // `letters` outside a..z are ignored.
   void anagram(std::string_view letters,
                const std::function<void(std::string_view)>& found) const;
   std::vector<std::string> anagram(std::string_view letters) const;
+  // As above, keeping only the words that hold at least one letter of
+  // `any_of`: a move along a line must build on a letter already there, so
+  // words spelled from the rack alone are of no use to it. The order is the
+  // same as the unfiltered one.
+  void anagram(std::string_view letters, std::string_view any_of,
+               const std::function<void(std::string_view)>& found) const;
 
+  // What the graph itself holds in memory.
   std::size_t memory_bytes() const;
 
   struct Impl;
