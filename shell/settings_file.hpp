@@ -9,9 +9,13 @@ namespace shell {
 struct Settings {
   std::string username;
   std::string dict;
+  bool operator==(const Settings&) const = default;
 };
 
-// The per-user roaming settings folder's "Quillfen Runewright.dat".
+// Where the file lives: on Linux the user's configuration folder (as
+// wxStandardPaths gives it in the XDG layout: $XDG_CONFIG_HOME, else
+// ~/.config), on Windows ~\appdata\roaming; the name is
+// "Quillfen Runewright.dat". Needs no wx application.
 std::string settings_path();
 
 // The file's two entries; nothing when no file exists or when it cannot be
@@ -20,7 +24,7 @@ std::string settings_path();
 std::optional<Settings> read_settings(const std::string& path);
 
 // Writes the map whole through a temporary file renamed over the old one;
-// throws on failure (the caller drops it).
+// throws on failure (the caller drops it). Never creates a folder.
 void write_settings(const std::string& path, const Settings& settings);
 
 }  // namespace shell

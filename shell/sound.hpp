@@ -2,18 +2,18 @@
 #pragma once
 
 #include "lorekeep.hpp"
+#include "traced_error.hpp"
 
 #include <array>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string_view>
 
 namespace shell {
 
-class AudioError : public std::runtime_error {
+class AudioError : public TracedError {
  public:
-  using std::runtime_error::runtime_error;
+  using TracedError::TracedError;
 };
 
 // The default audio output, open from construction to destruction; throws
@@ -33,9 +33,12 @@ class SoundPlayer {
  public:
   static constexpr int slot_count = 9;
 
-  // Reads every sound from `archive` afresh at each play().
+  // Reads every sound from `archive` afresh at each play(). Sounds play on
+  // the open AudioDevice, which must outlive the player's playing.
   explicit SoundPlayer(std::shared_ptr<lorekeep::Archive> archive);
   ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
 
   // Plays a member such as "ok.ogg" in the first slot that is empty or has
   // finished; with all nine playing, stops slot 0 and plays there. Returns
@@ -48,6 +51,8 @@ class SoundPlayer {
   bool slot_playing(int slot) const;
 
  private:
+  int choose_slot() const;
+
   std::shared_ptr<lorekeep::Archive> archive_;
   mutable std::mutex mutex_;
   std::array<std::unique_ptr<Stream>, slot_count> handles_;

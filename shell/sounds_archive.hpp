@@ -3,16 +3,16 @@
 #pragma once
 
 #include "lorekeep.hpp"
+#include "traced_error.hpp"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace shell {
 
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public TracedError {
  public:
-  using std::runtime_error::runtime_error;
+  using TracedError::TracedError;
 };
 
 // Opens the archive for reading for the rest of the run; throws ArchiveError

@@ -3,14 +3,17 @@
 // what is being said; nothing is interrupted.
 #pragma once
 
-#include <stdexcept>
+#include "traced_error.hpp"
+
+#include <atomic>
+#include <memory>
 #include <string_view>
 
 namespace shell {
 
-class SpeechError : public std::runtime_error {
+class SpeechError : public TracedError {
  public:
-  using std::runtime_error::runtime_error;
+  using TracedError::TracedError;
 };
 
 class Speech {
@@ -20,10 +23,17 @@ class Speech {
 };
 
 // The real voice. speak() throws SpeechError when speech-dispatcher cannot
-// be reached; it never waits long for it.
+// be reached; it never waits long for it. When no daemon runs at the
+// standard address, the first call starts one (as screen readers do) and
+// later calls do not try again.
 class ScreenReaderSpeech : public Speech {
  public:
+  ScreenReaderSpeech();
   void speak(std::string_view text) override;
+
+ private:
+  // Shared with the helper threads that may outlive a call that gave up.
+  std::shared_ptr<std::atomic<bool>> may_start_daemon_;
 };
 
 }  // namespace shell
