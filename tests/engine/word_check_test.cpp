@@ -113,7 +113,7 @@ class Table {
 class BothAxes : public ::testing::TestWithParam<bool> {
  protected:
   std::shared_ptr<const sd::Dawg> dictionary_ =
-      small_dictionary({"cat", "cats", "at", "ta", "abcdefghijklmno"});
+      small_dictionary({"cat", "cats", "at", "ta", "aa", "abcdefghijklmno"});
 };
 
 INSTANTIATE_TEST_SUITE_P(WordCheck, BothAxes, ::testing::Bool(),
@@ -155,6 +155,10 @@ TEST_P(BothAxes, ScoresTheMoveWithTheSquareCodesUnderIt) {
       {"extends left through old letters", {{{"at", 6, 5}}, {}, {{'c', 5, 5}}}, 5, {}, "cat", 5, 5},
       {"new tile between two old letters", {{{"c", 5, 5}, {"t", 7, 5}}, {}, {{'a', 6, 5}}}, 5, {}, "cat", 5, 5},
       {"a whole line, from edge to edge", {{}, {}, tiles("abcdefghijklmno", 0, 9)}, 40, {}, "abcdefghijklmno", 0, 9},
+      {"extends through an old letter to the last square", {{{"t", 14, 3}}, {}, tiles("ca", 12, 3)}, 5, {}, "cat", 12, 3},
+      {"extends through an old letter to the first square", {{{"c", 0, 3}}, {}, tiles("at", 1, 3)}, 5, {}, "cat", 0, 3},
+      {"cross word reaching the last square", {{{"t", 6, 14}}, {}, tiles("cat", 5, 13)}, 7, {{"at", 2}}, "cat", 5, 13},
+      {"cross word reaching the first square", {{{"a", 6, 0}}, {}, tiles("cat", 5, 1)}, 7, {{"aa", 2}}, "cat", 5, 1},
       {"at the far edges of both axes", {{{"t", 13, 13}}, {}, tiles("cat", 12, 14)}, 7, {{"ta", 2}}, "cat", 12, 14},
   };
   for (const Case& c : cases) {
