@@ -1,6 +1,5 @@
 #include "move_generator.hpp"
 
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,13 +65,6 @@ LetterCounts count_letters(std::string_view letters) {
   return counts;
 }
 
-std::uint32_t letter_set(std::string_view letters) {
-  std::uint32_t set = 0;
-  for (char c : letters)
-    if (is_letter(c)) set |= 1u << letter_index(c);
-  return set;
-}
-
 bool board_is_empty(const Board& board) {
   for (const auto& column : board)
     for (char cell : column)
@@ -119,12 +111,11 @@ class TrialWord {
 };
 
 // One line as the scan sees it: its cells, where each letter first occurs
-// and which letters it holds at all.
+// and its letters in line order.
 struct LineView {
   Line cells{};
   std::array<int, 26> first{};
-  std::uint32_t letters = 0;
-  std::string text;  // its letters in line order
+  std::string text;
 
   explicit LineView(const Line& line) : cells(line) {
     first.fill(-1);
@@ -132,7 +123,6 @@ struct LineView {
       const char c = line[i];
       if (c == '\0') continue;
       text += c;
-      letters |= 1u << letter_index(c);
       if (first[letter_index(c)] < 0) first[letter_index(c)] = i;
     }
   }
@@ -177,18 +167,16 @@ class Search {
   // False once the search is over: out of time, or the hint has its answer.
   bool scan_line(Axis axis, int index) {
     const LineView line(line_of(board_, axis, index));
-    // An empty line offers nothing to build on; its words could only come
-    // from the rack alone and none of them would touch the line.
-    if (line.letters == 0) return true;
+    if (line.text.empty()) return true;  // nothing on it to build on
+    // Only words that hold a letter of the line can be laid through it.
     bool over = false;
-    dictionary_.anagram(rack_letters_ + line.text, [&](std::string_view word) {
+    dictionary_.anagram(rack_letters_ + line.text, line.text, [&](std::string_view word) {
       if (over) return;
       if (out_of_time()) {
         over = true;
         return;
       }
       if (!can_make(word, rack_, line.cells)) return;
-      if ((letter_set(word) & line.letters) == 0) return;
       auto candidate = place_in_line(axis, index, line, word);
       if (!candidate) return;
       if (hint_ && candidate->points >= early_answer_points) {
