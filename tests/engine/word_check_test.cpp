@@ -1,9 +1,11 @@
 #include "word_check.hpp"
 
+#include "shared_position.hpp"
 #include "small_dictionary.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -309,23 +311,12 @@ class SharedState : public BeadExample {
  protected:
   void SetUp() override {
     BeadExample::SetUp();
-    auto& shared = lorekeep::state();
-    saved_board_ = std::exchange(shared.board, board_);
-    saved_values_ = std::exchange(shared.values, lorekeep::basevalues);
-    saved_dictionary_ = sd::_DAWG.load();
-    sd::_DAWG.store(dictionary_);
+    shared_.emplace(board_, lorekeep::basevalues, dictionary_);
   }
-  void TearDown() override {
-    auto& shared = lorekeep::state();
-    shared.board = saved_board_;
-    shared.values = saved_values_;
-    sd::_DAWG.store(saved_dictionary_);
-  }
+  void TearDown() override { shared_.reset(); }
 
  private:
-  Board saved_board_;
-  Codes saved_values_;
-  std::shared_ptr<const sd::Dawg> saved_dictionary_;
+  std::optional<SharedPosition> shared_;
 };
 
 TEST_F(SharedState, ThinFormsReadTheSharedBoardAndTheDictionaryInUse) {
