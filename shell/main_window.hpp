@@ -1,0 +1,114 @@
+// The game's one main window. Every screen is a panel of it: building a
+// screen destroys nothing, whoever replaces a screen destroys the panel
+// before, and showpanel shows the new one maximised.
+#pragma once
+
+#include <wx/accel.h>
+#ifdef __WXMSW__
+#include <wx/listctrl.h>
+#else
+#include <wx/dataview.h>
+#endif
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "menu_list.hpp"
+#include "output.hpp"
+#include "workers.hpp"
+
+namespace shell {
+
+inline constexpr const char* loading_message = "Loading dictionary and settings. Please wait.";
+
+class Mywin : public wxFrame {
+ public:
+  // What the please-wait screen runs when its task has ended.
+  using Action = std::function<void()>;
+  // A please-wait task: runs on a worker thread, makes no toolkit call and
+  // touches nothing of the window; returns whether it succeeded (an
+  // exception counts as a failure).
+  using Task = std::function<bool()>;
+
+  // Shows the please-wait screen and starts loading the dictionary that
+  // lorekeep's `dict` names. `output` receives everything the game says and
+  // plays, `settings_file` is where endit keeps the settings, and the
+  // window's worker threads are given to `workers`; all three must outlive
+  // the window.
+  Mywin(wxWindow* parent, const wxString& title, Output& output, std::string settings_file,
+        Workers& workers);
+
+  void showpanel(wxPanel* screen);
+
+  // The dictionary task: loads lorekeep's `dict` + ".dict" from the working
+  // directory into the dictionary component.
+  static bool load_dict();
+
+  // Writes the settings file (a failure is dropped) and destroys the window.
+  void endit();
+
+  void splash(Action success_action, Action failure_action, Task launchthread,
+              const wxString& msg);
+  void wait_splash();
+
+  void mainmenu();
+  // The main menu's rows, by their text.
+  void am(const wxString& row);
+
+  void settings();
+  void savesettings();
+
+  // Steps every screen starts with: an empty accelerator table, and a new
+  // panel that gets every key. The caller stores the panel in its member.
+  wxPanel* make_screen_panel();
+  // Lays `controls` side by side in one row that shares the panel's width.
+  static void arrange_in_row(wxPanel* screen, std::initializer_list<wxWindow*> controls);
+
+  Output& output() { return output_; }
+  Workers& workers() { return workers_; }
+
+  wxWeakRef<wxPanel> panel;
+  wxWeakRef<wxGrid> grid;
+  std::unique_ptr<wxTimer> timer;
+  wxWeakRef<MenuList> menu;
+  // The please-wait task's outcome: 0 working, 1 done, -1 failed. Each run
+  // has its own flag, which its worker holds, so a task that outlives the
+  // window or its run writes into its own flag and nowhere else.
+  std::shared_ptr<std::atomic<int>> okay;
+  std::string recv;
+  Action success;
+  Action notsuccess;
+  wxWeakRef<wxPanel> splashpanel;
+  wxWeakRef<wxTextCtrl> splasht1;
+  wxAcceleratorTable accel_tbl;
+  wxWeakRef<MenuList> dicts;
+  wxWeakRef<wxTextCtrl> t1;
+
+ private:
+  // The dictionary behind the please-wait screen, then the main menu; on a
+  // failure the window ends.
+  void reload_dictionary();
+  void dictionary_loaded();
+  void dictionary_failed();
+
+  void exit_row();
+  void settings_row();
+
+  Output& output_;
+  std::string settings_file_;
+  Workers& workers_;
+  // The last dictionary choice that loaded, so that a failed load does not
+  // leave a choice in the settings file that fails at every start.
+  std::string good_dict_;
+};
+
+}  // namespace shell

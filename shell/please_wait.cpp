@@ -1,0 +1,76 @@
+// The please-wait screen: one read-only line with the message while a task
+// runs on a worker thread; a 500 ms timer looks at the task's flag.
+#include <wx/msgdlg.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "accessibility.hpp"
+#include "dictionary.hpp"
+#include "lorekeep.hpp"
+#include "main_window.hpp"
+#include "plain_data.hpp"
+
+namespace shell {
+
+void Mywin::splash(Action success_action, Action failure_action, Task launchthread,
+                   const wxString& msg) {
+  splashpanel = make_screen_panel();
+  splasht1 = new wxTextCtrl(splashpanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                            wxDefaultSize, wxTE_READONLY);
+  set_accessible_name(splasht1, msg);
+  splasht1->SetFocus();
+  splasht1->WriteText(msg);
+  arrange_in_row(splashpanel, {splasht1});
+  showpanel(splashpanel);
+
+  success = std::move(success_action);
+  notsuccess = std::move(failure_action);
+  okay = std::make_shared<std::atomic<int>>(0);
+  timer = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { wait_splash(); }, timer->GetId());
+  timer->Start(500, wxTIMER_CONTINUOUS);
+
+  // The flag is stored after everything else the task did, so whoever sees
+  // it set also sees the task's effects.
+  workers_.start([flag = okay, task = std::move(launchthread)] {
+    bool succeeded = false;
+    try {
+      succeeded = task();
+    } catch (...) {
+    }
+    flag->store(succeeded ? 1 : -1);
+  });
+}
+
+void Mywin::wait_splash() {
+  if (IsBeingDeleted() || !okay || okay->load() == 0) return;
+  timer->Stop();
+  if (splashpanel) splashpanel->Destroy();
+  // A copy: the action may start the next please-wait run, which replaces
+  // both members while the action is still running.
+  Action action = okay->load() == -1 ? notsuccess : success;
+  if (okay->load() == -1)
+    wxMessageBox("Something went wrong!", "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
+  if (action) action();
+}
+
+bool Mywin::load_dict() {
+  try {
+    std::string file;
+    {
+      auto guard = lorekeep::hold();
+      file = lorekeep::state().dict + ".dict";
+    }
+    const plain_data::Value graph =
+        plain_data::deserialise(plain_data::inflate(plain_data::read_file(file)),
+                                plain_data::Bytes::allowed);
+    sd::_DAWG.store(sd::_Dawgo(graph));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace shell
