@@ -1,5 +1,7 @@
 #include "menu_list.hpp"
 
+#include <algorithm>
+
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -7,6 +9,7 @@
 #include <wx/listctrl.h>
 #else
 #include <wx/dataview.h>
+
 #endif
 
 #include "accessibility.hpp"
@@ -78,6 +81,23 @@ MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& nam
   return menu;
 }
 
+namespace {
+
+// A data-view list asks for hardly any room of its own, so a menu would
+// show a sliver of its first row; it asks instead for about what its header
+// and rows need, as a report list does. (GTK knows the exact sizes only once
+// the list is on screen, after the screen has been laid out.)
+void fit_to_rows(MenuList* menu) {
+  int width = menu->GetTextExtent(menu->GetColumn(0)->GetTitle()).x;
+  for (int row = 0; row < menu->GetItemCount(); ++row)
+    width = std::max(width, menu->GetTextExtent(menu->GetTextValue(row, 0)).x);
+  const int line = menu->GetCharHeight() + 8;
+  constexpr int padding = 24;
+  menu->SetMinSize(wxSize(width + padding, line * (menu->GetItemCount() + 1) + padding / 2));
+}
+
+}  // namespace
+
 void set_rows(MenuList* menu, const std::vector<wxString>& rows) {
   menu->DeleteAllItems();
   for (const wxString& row : rows) {
@@ -85,6 +105,7 @@ void set_rows(MenuList* menu, const std::vector<wxString>& rows) {
     cells.push_back(wxVariant(row));
     menu->AppendItem(cells);
   }
+  fit_to_rows(menu);
   focus_first_row(menu);
 }
 
