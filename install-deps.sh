@@ -9,7 +9,7 @@ packages=(
   libsdl2-mixer-dev libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev
   wamerican-large wbritish-large sox libsox-fmt-all vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  xvfb xdotool xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 strace
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
