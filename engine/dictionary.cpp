@@ -42,6 +42,7 @@ constexpr std::size_t unit_bytes = 4;
 // cannot ask for an absurd allocation.
 constexpr std::uint64_t most_units = std::uint64_t{1} << 24;
 
+static_assert(std::is_same_v<Index, decltype(Dawg::Node::index)>, "a node is a unit index");
 static_assert(sizeof(Unit) == unit_bytes && std::is_trivially_copyable_v<Unit>,
               "the unit layout is stored byte for byte");
 
@@ -71,11 +72,6 @@ std::vector<Unit> units_from_bytes(const std::vector<std::uint8_t>& bytes) {
 
 std::uint32_t checksum(const std::vector<std::uint8_t>& bytes) {
   return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
-}
-
-bool is_dictionary_word(std::string_view word) {
-  return word.size() >= shortest_word && word.size() <= longest_word &&
-         std::all_of(word.begin(), word.end(), is_letter);
 }
 
 }  // namespace
@@ -167,9 +163,14 @@ std::vector<Unit> build_units(const std::vector<std::string>& sorted_words) {
 Dawg::Dawg(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Dawg::~Dawg() = default;
 
+bool Dawg::can_hold(std::string_view word) {
+  return word.size() >= shortest_word && word.size() <= longest_word &&
+         std::all_of(word.begin(), word.end(), is_letter);
+}
+
 std::shared_ptr<const Dawg> Dawg::from_words(std::vector<std::string> words) {
   for (const auto& word : words)
-    if (!is_dictionary_word(word))
+    if (!can_hold(word))
       throw std::invalid_argument("not a dictionary word (2 to 15 letters a to z): \"" + word + "\"");
   std::sort(words.begin(), words.end());
   words.erase(std::unique(words.begin(), words.end()), words.end());
@@ -211,6 +212,15 @@ std::vector<std::string> Dawg::anagram(std::string_view letters) const {
 void Dawg::anagram(std::string_view letters, std::string_view any_of,
                    const std::function<void(std::string_view)>& found) const {
   search(*impl_, letters, letter_mask(any_of), found);
+}
+
+bool Dawg::follow(char letter, Node& node) const {
+  if (!is_letter(letter) || node.index >= impl_->units.size()) return false;
+  return impl_->follow(letter, node.index);
+}
+
+bool Dawg::ends_word(Node node) const {
+  return node.index < impl_->units.size() && impl_->ends_word(node.index);
 }
 
 std::size_t Dawg::memory_bytes() const {

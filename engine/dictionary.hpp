@@ -8,10 +8,11 @@
 
 #include "plain_data.hpp"
 
-#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class Dawg {
   // `words` may come in any order and hold duplicates; each must be 2 to 15
   // letters a..z (others are refused with std::invalid_argument).
   static std::shared_ptr<const Dawg> from_words(std::vector<std::string> words);
+  // Whether `word` is one the graph can hold: 2 to 15 letters a..z.
+  static bool can_hold(std::string_view word);
   // The plain-data object a dictionary file holds.
   plain_data::Value to_data() const;
 
@@ -40,6 +43,21 @@ class Dawg {
   void anagram(std::string_view letters, std::string_view any_of,
                const std::function<void(std::string_view)>& found) const;
 
+  // A step-by-step walk for searches that steer by more than a multiset of
+  // letters. A node stands for the letters followed so far from the root;
+  // it only means something to the graph it came from, and any other graph
+  // treats it as a dead end.
+  struct Node {
+    std::uint32_t index = 0;
+    bool operator==(const Node&) const = default;
+  };
+  static Node root() { return {}; }
+  // Moves `node` on by `letter` when some word goes on that way; otherwise
+  // returns false and leaves `node` as it was.
+  bool follow(char letter, Node& node) const;
+  // Whether the letters that led to `node` are a word.
+  bool ends_word(Node node) const;
+
   // What the graph itself holds in memory.
   std::size_t memory_bytes() const;
 
@@ -56,13 +74,29 @@ class Dawg {
 std::shared_ptr<const Dawg> _Dawgo(const plain_data::Value& data);
 
 // The graph in use; empty until the first load.
+//
+// A plain mutex rather than std::atomic<std::shared_ptr>: the latter's
+// load in libstdc++ 12 releases its lock with relaxed order, so its read of
+// the pointer is not ordered before the next store (ThreadSanitizer reports
+// it). Searches take the graph once and then run on it without the lock.
 class DawgSlot {
  public:
-  std::shared_ptr<const Dawg> load() const { return graph_.load(); }
-  void store(std::shared_ptr<const Dawg> graph) { graph_.store(std::move(graph)); }
+  std::shared_ptr<const Dawg> load() const {
+    std::lock_guard lock(mutex_);
+    return graph_;
+  }
+  void store(std::shared_ptr<const Dawg> graph) {
+    {
+      std::lock_guard lock(mutex_);
+      graph_.swap(graph);
+    }
+    // The replaced graph, if this was its last holder, is freed here,
+    // outside the lock.
+  }
 
  private:
-  std::atomic<std::shared_ptr<const Dawg>> graph_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<const Dawg> graph_;
 };
 extern DawgSlot _DAWG;
 

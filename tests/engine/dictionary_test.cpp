@@ -113,6 +113,34 @@ TEST(Anagram, CallbackAndFilteredFormsKeepTheOrder) {
   EXPECT_THAT(seen, IsEmpty());
 }
 
+sd::Dawg::Node walk(const sd::Dawg& graph, std::string_view letters) {
+  auto node = sd::Dawg::root();
+  for (char c : letters) EXPECT_TRUE(graph.follow(c, node)) << letters;
+  return node;
+}
+
+TEST(DictionaryGraph, WalksLetterByLetter) {
+  auto graph = small_graph();
+  auto node = walk(*graph, "ca");
+  EXPECT_FALSE(graph->ends_word(node));
+  const auto before = node;
+  for (char refused : {'x', 'A', '\0', ' '}) {
+    EXPECT_FALSE(graph->follow(refused, node));
+    EXPECT_EQ(node, before);
+  }
+  EXPECT_TRUE(graph->follow('t', node));
+  EXPECT_TRUE(graph->ends_word(node));
+  EXPECT_TRUE(graph->ends_word(walk(*graph, "cats")));
+
+  // A node from a larger graph may lie beyond this one's units.
+  for (std::uint32_t index : {0xFFFFFFFFU, 1U << 30, 1U << 20}) {
+    sd::Dawg::Node stray{index};
+    EXPECT_FALSE(graph->ends_word(stray));
+    for (char c = 'a'; c <= 'z'; ++c) EXPECT_FALSE(graph->follow(c, stray));
+    EXPECT_EQ(stray.index, index);
+  }
+}
+
 TEST(DictionaryFile, RoundTripsThroughTheStoredFormat) {
   auto graph = small_graph();
   auto dir = std::filesystem::temp_directory_path() / "rw_dictionary_test";

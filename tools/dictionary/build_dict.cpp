@@ -7,27 +7,20 @@
 #include "dictionary.hpp"
 #include "plain_data.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-bool is_playable(std::string_view word) {
-  return word.size() >= 2 && word.size() <= 15 &&
-         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
 
 std::vector<std::string> playable_words(const std::string& list) {
   std::vector<std::string> words;
   std::istringstream lines(list);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (is_playable(line)) words.push_back(std::move(line));
+    if (sd::Dawg::can_hold(line)) words.push_back(std::move(line));
   }
   return words;
 }
