@@ -22,13 +22,18 @@ struct WordCandidate {
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
 // The search on a board it is given; it works on a private copy of it.
+// Rack slots holding 0 (tiles already on the board this turn) offer no
+// letter. A board or codes without 15 x 15 squares, a square that holds
+// neither a letter nor 0, or a rack slot that is neither throws
+// std::invalid_argument. `now` stands in for the steady clock.
 std::vector<WordCandidate> find_words(const Board& board, const Codes& codes,
                                       const sd::Dawg& dictionary,
                                       const lorekeep::Rack& rack, int difficulty,
                                       int is_player = 0, const Clock& now = {});
 
 // Over a snapshot of lorekeep's board and values, taken under the lock, and
-// the dictionary in use. The shared board is never written.
+// the dictionary in use. The shared board is never written. Throws
+// std::logic_error before any dictionary is loaded.
 std::vector<WordCandidate> find_words(const lorekeep::Rack& rack, int difficulty,
                                       int is_player = 0);
 
