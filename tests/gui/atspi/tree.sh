@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# What a screen reader finds in the real program, screen by screen: the
+# please-wait field, the main menu, the settings screen, the please-wait
+# field again while the settings' dictionary loads, the main menu again,
+# and the end of the program after "Exit.".
+#   tree.sh GAME-FOLDER
+# The program runs from a folder whose dictionary is a named pipe, so each
+# dictionary load waits until the script writes the dictionary into it: the
+# please-wait screen stays up for as long as the script looks at it.
+set -euo pipefail
+source "$(dirname "$0")/launcher_common.bash"
+launcher_setup "$0" "$1"
+
+mkdir -p "$work/home" "$work/config" "$work/run"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
+ln -s "$game/sounds.dat" "$work/run/sounds.dat"
+mkfifo "$work/run/American.dict"
+
+tree() { /usr/bin/python3 "$here/tree.py" "$@"; }
+waiting="Loading dictionary and settings. Please wait."
+waiting_pattern=${waiting//./\\.}
+main_menu=("Main Menu." "Main Menu." "Offline Game." "Online Game." "Load Game." "Settings." "Exit.")
+
+# Lets the waiting load read the dictionary; the writer gives up after 30 s.
+feed_dictionary() {
+  timeout 30 cp "$game/American.dict" /dev/stdout >"$work/run/American.dict" ||
+    fail "the program did not read the dictionary"
+}
+
+keys() {
+  focus_window 'Runewright\. By Quillfen\.'
+  xdotool key --clearmodifiers --delay 100 "$@"
+}
+
+(cd "$work/run" && exec "$game/runewright" >"$work/stdout" 2>"$work/stderr") &
+program=$!
+pids+=("$program")
+
+tree field "$program" "$waiting" "$waiting_pattern" ||
+  fail "the please-wait screen is not as it should be"
+feed_dictionary
+tree table "$program" "${main_menu[@]}" || fail "the main menu is not as it should be"
+
+keys Down Down Down Return
+tree table "$program" "What dictionary would you like to use?" \
+  "What dictionary would you like to use?" American British ||
+  fail "the settings screen's dictionary list is not as it should be"
+tree field "$program" "Your username." 'Guest[0-9]{6}' ||
+  fail "the settings screen's user-name field is not as it should be"
+
+# Tab to "Save.", which reloads the (American) dictionary.
+keys Tab Tab space
+tree field "$program" "$waiting" "$waiting_pattern" ||
+  fail "saving the settings shows no please-wait screen"
+feed_dictionary
+tree table "$program" "${main_menu[@]}" || fail "the main menu is not as it should be again"
+
+keys End Return
+wait_for_end "$program"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "accessibility tree: ok"
