@@ -1,5 +1,6 @@
 #include "move_generator.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,90 @@ struct LineView {
   }
 };
 
+// The dictionary words that some placement on the line could make: laid
+// over cells whose letters they match, with at least one new tile, the new
+// tiles' letters from the rack, and covering a cell where its letter first
+// occurs in the line (the only cells a placement is ever laid against).
+// These are exactly the words, among all the rack and the line could spell,
+// that the scan could accept; walking the graph along the line finds them
+// far faster than spelling everything from the rack and the line's letters.
+// Alphabetical, each once.
+class LineWords {
+ public:
+  LineWords(const sd::Dawg& dictionary, const LineView& line, const LetterCounts& rack)
+      : dictionary_(dictionary), cells_(line.cells), left_(rack) {
+    for (int i = 0; i < board_size; ++i)
+      is_first_[i] = cells_[i] != '\0' && line.first[letter_index(cells_[i])] == i;
+    for (int count : rack) tiles_ += count;
+  }
+
+  std::vector<std::string> run() {
+    for (int cell = 0; cell < board_size; ++cell)
+      if (cells_[cell] != '\0') from_rack_before(cell, room_before(cell), sd::Dawg::root(), 0);
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    return std::move(found_);
+  }
+
+ private:
+  // How many rack tiles fit into the empty cells straight before `cell`.
+  int room_before(int cell) const {
+    int room = 0;
+    while (cell - room - 1 >= 0 && cells_[cell - room - 1] == '\0') ++room;
+    return std::min(room, tiles_);
+  }
+
+  // Rack letters laid before the first occupied cell a word covers: each
+  // prefix of `length` letters ends just before `cell`.
+  void from_rack_before(int cell, int room, sd::Dawg::Node node, int length) {
+    along_line(length, cell, node, length > 0, false);
+    if (length == room) return;
+    with_each_rack_letter(node, length, [&](sd::Dawg::Node next) {
+      from_rack_before(cell, room, next, length + 1);
+    });
+  }
+
+  // The word so far is `length` letters and ends just before `cell`.
+  void along_line(int length, int cell, sd::Dawg::Node node, bool new_tile, bool covers_first) {
+    if (length >= 2 && new_tile && covers_first && dictionary_.ends_word(node))
+      found_.emplace_back(word_.data(), length);
+    if (cell == board_size) return;
+    if (const char letter = cells_[cell]; letter != '\0') {
+      if (!dictionary_.follow(letter, node)) return;
+      word_[length] = letter;
+      along_line(length + 1, cell + 1, node, new_tile, covers_first || is_first_[cell]);
+      return;
+    }
+    with_each_rack_letter(node, length, [&](sd::Dawg::Node next) {
+      along_line(length + 1, cell + 1, next, true, covers_first);
+    });
+  }
+
+  // Goes on with each rack letter the graph continues with, as letter
+  // `length` of the word and off the rack until `next` returns.
+  template <typename Next>
+  void with_each_rack_letter(sd::Dawg::Node node, int length, const Next& next) {
+    for (int c = 0; c < 26; ++c) {
+      if (left_[c] == 0) continue;
+      const char letter = static_cast<char>('a' + c);
+      sd::Dawg::Node after = node;
+      if (!dictionary_.follow(letter, after)) continue;
+      --left_[c];
+      word_[length] = letter;
+      next(after);
+      ++left_[c];
+    }
+  }
+
+  const sd::Dawg& dictionary_;
+  const Line& cells_;
+  std::array<bool, board_size> is_first_{};
+  LetterCounts left_;
+  int tiles_ = 0;
+  std::array<char, board_size> word_{};
+  std::vector<std::string> found_;
+};
+
 class Search {
  public:
   Search(const Board& board, const Codes& codes, const sd::Dawg& dictionary,
@@ -168,25 +253,18 @@ class Search {
   bool scan_line(Axis axis, int index) {
     const LineView line(line_of(board_, axis, index));
     if (line.text.empty()) return true;  // nothing on it to build on
-    // Only words that hold a letter of the line can be laid through it.
-    bool over = false;
-    dictionary_.anagram(rack_letters_ + line.text, line.text, [&](std::string_view word) {
-      if (over) return;
-      if (out_of_time()) {
-        over = true;
-        return;
-      }
-      if (!can_make(word, rack_, line.cells)) return;
+    for (const auto& word : LineWords(dictionary_, line, rack_counts_).run()) {
+      if (out_of_time()) return false;
+      if (!can_make(word, rack_, line.cells)) continue;
       auto candidate = place_in_line(axis, index, line, word);
-      if (!candidate) return;
+      if (!candidate) continue;
       if (hint_ && candidate->points >= early_answer_points) {
         found_.assign(1, std::move(*candidate));
-        over = true;
-        return;
+        return false;
       }
       found_.push_back(std::move(*candidate));
-    });
-    return !over;
+    }
+    return true;
   }
 
   bool out_of_time() const { return now_() - started_ >= time_budget; }
