@@ -20,6 +20,8 @@ void expect_fresh_main_menu(shell::Mywin* window) {
   EXPECT_EQ(menu.selected, 0);
   EXPECT_TRUE(menu.has_focus);
   EXPECT_EQ(window->panel, window->menu->GetParent());
+  EXPECT_TRUE(window->panel->HasFlag(wxWANTS_CHARS));
+  EXPECT_EQ(row_of(window->panel), std::vector<wxWindow*>{window->menu.get()});
 }
 
 // Every screen change builds the menu anew: row 0 is current again whichever
@@ -89,12 +91,10 @@ TEST_F(MainMenu, ExitWritesTheSettingsAndClosesTheWindow) {
 // be written is no reason to keep the window open.
 TEST_F(MainMenu, ClosingWithAnUnwritableSettingsFileStillCloses) {
   settings_file = "no such folder/settings.dat";
-  MessageBoxes boxes;
   open_at_main_menu();
   window->Close();
   ASSERT_TRUE(wait_until_closed());
   EXPECT_FALSE(fs::exists(settings_file));
-  EXPECT_TRUE(boxes.seen().empty());
 }
 
 }  // namespace

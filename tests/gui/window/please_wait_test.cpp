@@ -25,6 +25,8 @@ TEST_F(PleaseWait, ShowsTheMessageInAFocusedReadOnlyFieldNamedByIt) {
   EXPECT_EQ(accessible_name(static_cast<GtkWidget*>(window->GetHandle())), "Runewright.");
   EXPECT_EQ(utf8(window->GetTitle()), "Runewright. By Quillfen.");
   EXPECT_TRUE(window->IsShown());
+  EXPECT_TRUE(window->splashpanel->HasFlag(wxWANTS_CHARS));
+  EXPECT_EQ(row_of(window->splashpanel), std::vector<wxWindow*>{field});
 }
 
 TEST_F(PleaseWait, TheMainMenuComesAtTheFirstTickNotBefore) {
@@ -53,13 +55,15 @@ TEST_F(PleaseWait, AFailedLoadSaysSoThenEndsTheWindowKeepingTheLastGoodChoice) {
   for (const std::string& choice : missing_or_damaged) {
     set_player("Quill", choice);
     bool screen_during_box = true;
-    MessageBoxes boxes([&] { screen_during_box = window && (window->splashpanel || window->panel); });
+    expected_boxes = true;
+    const std::size_t before = boxes.seen().size();
+    boxes.on_box([&] { screen_during_box = window && (window->splashpanel || window->panel); });
     open_window();
     ASSERT_TRUE(wait_until_closed()) << choice;
-    ASSERT_EQ(boxes.seen().size(), 1u) << choice;
-    EXPECT_EQ(boxes.seen()[0].text, "Something went wrong!");
-    EXPECT_EQ(boxes.seen()[0].caption, "Oh no!");
-    EXPECT_TRUE(boxes.seen()[0].information);
+    ASSERT_EQ(boxes.seen().size(), before + 1) << choice;
+    EXPECT_EQ(boxes.seen().back().text, "Something went wrong!");
+    EXPECT_EQ(boxes.seen().back().caption, "Oh no!");
+    EXPECT_TRUE(boxes.seen().back().information);
     EXPECT_FALSE(screen_during_box) << "no screen is shown while the box is open";
     const auto stored = stored_settings();
     ASSERT_TRUE(stored) << choice;
@@ -68,12 +72,10 @@ TEST_F(PleaseWait, AFailedLoadSaysSoThenEndsTheWindowKeepingTheLastGoodChoice) {
 }
 
 TEST_F(PleaseWait, ClosingWhileTheTaskRunsEndsAtOnceAndNeverShowsTheOutcome) {
-  MessageBoxes boxes;
   open_window();
   window->Close();
   ASSERT_TRUE(wait_until_closed());
   gui_test::pump(700);
-  EXPECT_TRUE(boxes.seen().empty());
   EXPECT_EQ(stored_settings(), (plain_data::Value{{"username", "Quill"}, {"dict", "American"}}));
 }
 

@@ -34,9 +34,8 @@ TEST_F(SettingsScreen, OffersAmericanFirstWhateverTheChoiceAndTheNameInUse) {
   EXPECT_EQ(utf8(window->t1->GetValue()), "Quill");
   EXPECT_FALSE(window->t1->IsMultiLine());
   EXPECT_EQ(accessible_name(window->t1->GetConnectWidget()), "Your username.");
-  // The three controls share one row, in the order list, field, button.
-  EXPECT_LT(window->dicts->GetPosition().x, window->t1->GetPosition().x);
-  EXPECT_LT(window->t1->GetPosition().x, save_button->GetPosition().x);
+  EXPECT_EQ(row_of(window->panel),
+            (std::vector<wxWindow*>{window->dicts.get(), window->t1.get(), save_button}));
   // A row activation in the list does nothing.
   activate_row(window->dicts, "British");
   gui_test::pump(100);
@@ -49,7 +48,7 @@ TEST_F(SettingsScreen, AnEmptyNameIsRefusedAndNothingChanges) {
   open_settings();
   window->dicts->SetCurrentItem(window->dicts->RowToItem(1));
   window->t1->ChangeValue("");
-  MessageBoxes boxes;
+  expected_boxes = true;
   save();
   ASSERT_TRUE(gui_test::pump_until([&] { return !boxes.seen().empty(); }));
   gui_test::pump(100);
@@ -81,6 +80,7 @@ TEST_F(SettingsScreen, SaveStoresTheFieldAsTypedAndReloadsBehindThePleaseWaitScr
     EXPECT_EQ(username(), name);
     EXPECT_EQ(dict(), "American");
     ASSERT_TRUE(wait_for_main_menu());
+    EXPECT_TRUE(boxes.seen().empty()) << "the name was refused";
     EXPECT_NE(sd::current(), graph_before) << "the same dictionary is loaded again";
     EXPECT_FALSE(fs::exists(settings_file)) << "saving writes no file; closing does";
     activate_row(window->menu, "Exit.");
@@ -110,7 +110,7 @@ TEST_F(SettingsScreen, AFailedReloadEndsTheWindowKeepingTheDictionaryThatLoaded)
   open_settings();
   window->dicts->SetCurrentItem(window->dicts->RowToItem(1));
   window->t1->ChangeValue("Zed");
-  MessageBoxes boxes;
+  expected_boxes = true;
   save();
   ASSERT_TRUE(wait_until_closed());
   ASSERT_EQ(boxes.seen().size(), 1u);

@@ -95,14 +95,16 @@ struct SeenBox {
 };
 
 // Answers every message box with OK as soon as it shows, and keeps what it
-// said. `on_box` runs while the box is still open.
+// said, so that no test hangs on a box it did not expect.
 class MessageBoxes {
  public:
-  explicit MessageBoxes(std::function<void()> on_box = {}) : on_box_(std::move(on_box)) {
+  MessageBoxes() {
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answer(); });
     timer_.Start(30);
   }
   const std::vector<SeenBox>& seen() const { return seen_; }
+  // Runs while each later box is still open.
+  void on_box(std::function<void()> look) { on_box_ = std::move(look); }
 
  private:
   void answer() {
@@ -129,6 +131,32 @@ class MessageBoxes {
   wxTimer timer_;
 };
 
+// The controls of a screen's one row, each checked against the screen
+// pattern: side by side, sharing the width, border 5 all round.
+inline std::vector<wxWindow*> row_of(wxWindow* screen) {
+  std::vector<wxWindow*> controls;
+  wxSizer* column = screen->GetSizer();
+  if (!column || column->GetItemCount() != 1 || !column->GetItem(size_t{0})->IsSizer()) {
+    ADD_FAILURE() << "the screen is not one row in a column";
+    return controls;
+  }
+  wxSizerItem* row_item = column->GetItem(size_t{0});
+  EXPECT_EQ(row_item->GetProportion(), 0);
+  EXPECT_EQ(row_item->GetFlag(), 0);
+  auto* row = dynamic_cast<wxBoxSizer*>(row_item->GetSizer());
+  if (!row || row->GetOrientation() != wxHORIZONTAL) {
+    ADD_FAILURE() << "the row is not a horizontal box";
+    return controls;
+  }
+  for (wxSizerItem* item : row->GetChildren()) {
+    EXPECT_EQ(item->GetProportion(), 1);
+    EXPECT_EQ(item->GetFlag(), wxEXPAND | wxALIGN_LEFT | wxALL);
+    EXPECT_EQ(item->GetBorder(), 5);
+    controls.push_back(item->GetWindow());
+  }
+  return controls;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,6 +176,8 @@ class WindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!expected_boxes)
+      for (const SeenBox& box : boxes.seen()) ADD_FAILURE() << "unexpected box: " << box.text;
     if (window) window->Destroy();
     gui_test::pump_until([&] { return !window; });
     workers.wait_for_all();
@@ -195,6 +225,8 @@ class WindowTest : public ::testing::Test {
   }
 
   std::string settings_file;
+  MessageBoxes boxes;
+  bool expected_boxes = false;  // a test that expects boxes looks at them itself
   test_support::RecordingOutput output;
   shell::Workers workers;
   wxWeakRef<shell::Mywin> window;
