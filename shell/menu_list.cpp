@@ -13,6 +13,7 @@
 #endif
 
 #include "accessibility.hpp"
+#include "deferred_call.hpp"
 
 namespace shell {
 
@@ -23,7 +24,7 @@ namespace {
 void call_after_event(MenuList* menu, const std::function<void(const wxString&)>& handler,
                       const wxString& row) {
   wxWeakRef<MenuList> alive(menu);
-  wxGetTopLevelParent(menu)->CallAfter([alive, handler, row] {
+  call_after(wxGetTopLevelParent(menu), [alive, handler, row] {
     if (alive) handler(row);
   });
 }

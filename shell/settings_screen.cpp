@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accessibility.hpp"
+#include "deferred_call.hpp"
 #include "lorekeep.hpp"
 #include "main_window.hpp"
 #include "settings_file.hpp"
@@ -31,7 +32,8 @@ void Mywin::settings() {
   auto* save = new wxButton(panel, wxID_ANY, "Save.");
   // Saving destroys the button's own panel, so it waits until the press has
   // been handled.
-  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CallAfter([this] { savesettings(); }); });
+  save->Bind(wxEVT_BUTTON,
+             [this](wxCommandEvent&) { call_after(this, [this] { savesettings(); }); });
   arrange_in_row(panel, {dicts, t1, save});
   showpanel(panel);
 }
