@@ -1,7 +1,5 @@
 #include "menu_list.hpp"
 
-#include <algorithm>
-
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -9,8 +7,9 @@
 #include <wx/listctrl.h>
 #else
 #include <wx/dataview.h>
-
 #endif
+
+#include <algorithm>
 
 #include "accessibility.hpp"
 #include "deferred_call.hpp"

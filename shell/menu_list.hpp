@@ -32,7 +32,8 @@ MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& nam
                     const std::vector<wxString>& rows);
 
 // Replaces every row (a menu whose rows change while it is shown, such as a
-// list of games); row 0 becomes current and selected again.
+// list of games); row 0 becomes current and selected again and the menu
+// takes the keyboard focus.
 void set_rows(MenuList* menu, const std::vector<wxString>& rows);
 
 // Makes row 0 current and selected and gives the menu the keyboard focus.

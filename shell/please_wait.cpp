@@ -45,13 +45,14 @@ void Mywin::splash(Action success_action, Action failure_action, Task launchthre
 }
 
 void Mywin::wait_splash() {
-  if (IsBeingDeleted() || !okay || okay->load() == 0) return;
+  const int outcome = okay ? okay->load() : 0;
+  if (IsBeingDeleted() || outcome == 0) return;
   timer->Stop();
   if (splashpanel) splashpanel->Destroy();
   // A copy: the action may start the next please-wait run, which replaces
   // both members while the action is still running.
-  Action action = okay->load() == -1 ? notsuccess : success;
-  if (okay->load() == -1)
+  const Action action = outcome == 1 ? success : notsuccess;
+  if (outcome != 1)
     wxMessageBox("Something went wrong!", "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
   if (action) action();
 }

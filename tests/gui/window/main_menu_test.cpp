@@ -45,11 +45,10 @@ TEST_F(MainMenu, EnterOnTheKeyboardChoosesTheCurrentRow) {
   gtk_window_present(GTK_WINDOW(window->GetHandle()));
   ASSERT_TRUE(gui_test::pump_until([&] { return wxWindow::FindFocus() != nullptr; }));
   wxUIActionSimulator keys;
-  for (int i = 0; i < 3; ++i) {
+  for (int row = 1; row <= 3; ++row) {
     keys.Char(WXK_DOWN);
-    gui_test::pump(30);
+    ASSERT_TRUE(gui_test::pump_until([&] { return view_of(window->menu).current == row; }));
   }
-  EXPECT_EQ(view_of(window->menu).current, 3);
   keys.Char(WXK_RETURN);
   EXPECT_TRUE(gui_test::pump_until([&] { return window->dicts; })) << "Settings. was not chosen";
 }
