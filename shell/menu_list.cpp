@@ -6,6 +6,7 @@
 #ifdef __WXMSW__
 #include <wx/listctrl.h>
 #else
+#include <gtk/gtk.h>
 #include <wx/dataview.h>
 #endif
 
@@ -63,13 +64,53 @@ void on_row_activated(MenuList* menu, std::function<void(const wxString&)> handl
   });
 }
 
+int current_row_index(const MenuList* menu) {
+  const long row = menu->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  return (row >= 0 && row < menu->GetItemCount()) ? static_cast<int>(row) : -1;
+}
+
 std::optional<wxString> current_row(MenuList* menu) {
-  const long row = menu->GetFocusedItem();
-  if (row < 0 || row >= menu->GetItemCount()) return std::nullopt;
+  const int row = current_row_index(menu);
+  if (row < 0) return std::nullopt;
   return menu->GetItemText(row);
 }
 
 #else
+
+namespace {
+
+// wxDataViewCtrl::SetCurrentItem leaves GTK's own cursor unset while the
+// list is not yet on screen (a dialog's lists), and a tree view without a
+// cursor ignores Enter, which then presses the default button instead of
+// choosing the row. So the current row is always set as GTK's cursor too.
+void put_cursor_on(MenuList* menu, int row) {
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+  gtk_tree_view_set_cursor(GTK_TREE_VIEW(menu->GtkGetTreeView()), path, nullptr, FALSE);
+  gtk_tree_path_free(path);
+}
+
+// A typed character moves to the next row that starts with it, wrapping
+// round, as a native report list does: "4" chooses four dragons, "h" Hard.
+void jump_to_typed_row(MenuList* menu, wxKeyEvent& event) {
+  const wxChar typed = event.GetUnicodeKey();
+  const int rows = menu->GetItemCount();
+  if (typed == WXK_NONE || typed <= ' ' || event.HasModifiers() || rows == 0) {
+    event.Skip();
+    return;
+  }
+  const int from = current_row_index(menu);
+  for (int step = 1; step <= rows; ++step) {
+    const int row = (from + step) % rows;
+    const wxString text = menu->GetTextValue(static_cast<unsigned>(row), 0);
+    if (!text.empty() && wxTolower(text[0]) == wxTolower(typed)) {
+      put_cursor_on(menu, row);
+      return;
+    }
+  }
+  event.Skip();
+}
+
+}  // namespace
 
 MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& name,
                     const std::vector<wxString>& rows) {
@@ -78,6 +119,7 @@ MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& nam
   menu->AppendTextColumn(title);
   set_accessible_name(menu, name);
   set_rows(menu, rows);
+  menu->Bind(wxEVT_CHAR, [menu](wxKeyEvent& event) { jump_to_typed_row(menu, event); });
   return menu;
 }
 
@@ -113,6 +155,7 @@ void focus_first_row(MenuList* menu) {
   if (menu->GetItemCount() > 0) {
     menu->SetCurrentItem(menu->RowToItem(0));
     menu->SelectRow(0);
+    put_cursor_on(menu, 0);
   }
   menu->SetFocus();
 }
@@ -136,6 +179,13 @@ void on_row_activated(MenuList* menu, std::function<void(const wxString&)> handl
 
 std::optional<wxString> current_row(MenuList* menu) {
   return row_text(menu, menu->GetCurrentItem());
+}
+
+int current_row_index(const MenuList* menu) {
+  const wxDataViewItem item = menu->GetCurrentItem();
+  if (!item.IsOk()) return -1;
+  const int row = menu->ItemToRow(item);
+  return (row >= 0 && row < menu->GetItemCount()) ? row : -1;
 }
 
 #endif

@@ -27,7 +27,8 @@ using MenuList = wxDataViewListCtrl;
 
 // Builds the menu on `parent`: one column headed `title`, the accessible
 // name `name`, the rows in order; row 0 is the current and selected row and
-// the menu has the keyboard focus.
+// the menu has the keyboard focus. Typing a character moves to the next row
+// that starts with it, wrapping round.
 MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& name,
                     const std::vector<wxString>& rows);
 
@@ -48,5 +49,7 @@ void on_row_activated(MenuList* menu, std::function<void(const wxString& row)> h
 // The text of the current (focused) row, not of the selection; nothing when
 // no row is current.
 std::optional<wxString> current_row(MenuList* menu);
+// The index of the current row, or -1 when no row is current.
+int current_row_index(const MenuList* menu);
 
 }  // namespace shell

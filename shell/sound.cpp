@@ -23,6 +23,9 @@ std::string sdl_failure(const std::string& what) { return what + ": " + SDL_GetE
 }  // namespace
 
 AudioDevice::AudioDevice() {
+  // SDL would otherwise take SIGINT and SIGTERM for itself, and a game that
+  // ignores being told to end is worse than one without sound.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw AudioError(sdl_failure("no audio output is available"));
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, mixer_chunk_bytes) != 0) {
     std::string message = sdl_failure("cannot open the audio output device");
