@@ -320,7 +320,7 @@ class Search {
   Board board_;  // the search's own copy: no one else ever sees a trial word
   const Codes& codes_;
   const sd::Dawg& dictionary_;
-  const lorekeep::Rack& rack_;
+  const lorekeep::Rack rack_;  // a copy: the caller's rack may change while we search
   const std::string rack_letters_;
   const LetterCounts rack_counts_;
   const int cap_;
@@ -343,14 +343,18 @@ std::vector<WordCandidate> find_words(const lorekeep::Rack& rack, int difficulty
                                       int is_player) {
   Board board;
   Codes codes;
+  lorekeep::Rack letters;
   {
+    // `rack` is usually one of lorekeep's own racks, which other threads
+    // change under the lock.
     auto lock = lorekeep::hold();
     board = lorekeep::state().board;
     codes = lorekeep::state().values;
+    letters = rack;
   }
   const auto dictionary = sd::current();
   if (!dictionary) throw std::logic_error("no dictionary has been loaded");
-  return find_words(board, codes, *dictionary, rack, difficulty, is_player);
+  return find_words(board, codes, *dictionary, letters, difficulty, is_player);
 }
 
 bool can_make(std::string_view word, const lorekeep::Rack& rack, const Line& line) {

@@ -14,26 +14,55 @@ namespace plain_data {
 
 namespace {
 
-void require_plain(const Value& v, Bytes binary, int depth) {
-  if (depth > 64) throw FormatError("stored data nests too deeply");
-  switch (v.type()) {
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
-    case Value::value_t::string:
-      return;
-    case Value::value_t::binary:
-      if (binary == Bytes::allowed) return;
-      throw FormatError("stored data holds bytes where none are allowed");
-    case Value::value_t::array:
-      for (const auto& item : v) require_plain(item, binary, depth + 1);
-      return;
-    case Value::value_t::object:
-      for (const auto& item : v) require_plain(item, binary, depth + 1);
-      return;
-    default:
-      throw FormatError("stored data holds something other than plain data");
+constexpr int deepest_nesting = 64;
+
+// Builds the value while it is read and refuses, as soon as it is met,
+// anything that is not plain data. Nesting is bounded here, before the
+// reader recurses into it, so a file of a million nested lists is refused
+// instead of exhausting the stack.
+class PlainReader {
+ public:
+  PlainReader(Value& out, Bytes binary) : dom_(out, false), binary_(binary) {}
+
+  bool null() { return refuse("stored data holds something other than plain data"); }
+  bool boolean(bool) { return null(); }
+  bool number_float(Value::number_float_t, const Value::string_t&) { return null(); }
+  bool number_integer(Value::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Value::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool string(Value::string_t& v) { return dom_.string(v); }
+  bool binary(Value::binary_t& v) {
+    if (binary_ == Bytes::refused) return refuse("stored data holds bytes where none are allowed");
+    return dom_.binary(v);
   }
-}
+  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+  bool key(Value::string_t& k) { return dom_.key(k); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    return refuse(std::string("stored data is damaged: ") + e.what());
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool deeper() { return ++depth_ <= deepest_nesting || refuse("stored data nests too deeply"); }
+  bool refuse(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Value> dom_;
+  Bytes binary_;
+  int depth_ = 0;
+  std::string error_;
+};
 
 }  // namespace
 
@@ -44,15 +73,17 @@ std::string serialise(const Value& value) {
 
 Value deserialise(std::string_view bytes, Bytes binary) {
   Value v;
+  PlainReader reader(v, binary);
+  bool complete = false;
   try {
     // Strict: the whole input must be exactly one object. Tags are refused.
-    v = Value::from_cbor(bytes.begin(), bytes.end(), true, true,
-                         Value::cbor_tag_handler_t::error);
+    complete = Value::sax_parse(bytes.begin(), bytes.end(), &reader, nlohmann::json::input_format_t::cbor,
+                                true);
   } catch (const Value::exception& e) {
     throw FormatError(std::string("stored data is damaged: ") + e.what());
   }
-  if (v.is_discarded()) throw FormatError("stored data is damaged");
-  require_plain(v, binary, 0);
+  if (!complete)
+    throw FormatError(reader.error().empty() ? "stored data is damaged" : reader.error());
   return v;
 }
 
@@ -67,7 +98,7 @@ std::string deflate(std::string_view bytes) {
   return out;
 }
 
-std::string inflate(std::string_view bytes) {
+std::string inflate(std::string_view bytes, std::size_t limit) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) throw FormatError("zlib is not available");
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -79,7 +110,12 @@ std::string inflate(std::string_view bytes) {
     zs.next_out = reinterpret_cast<Bytef*>(chunk);
     zs.avail_out = sizeof chunk;
     rc = ::inflate(&zs, Z_NO_FLUSH);
-    out.append(chunk, sizeof chunk - zs.avail_out);
+    const std::size_t produced = sizeof chunk - zs.avail_out;
+    if (out.size() + produced > limit) {
+      inflateEnd(&zs);
+      throw FormatError("the zlib stream inflates to more than stored data ever holds");
+    }
+    out.append(chunk, produced);
     if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // ran out of input
   }
   uInt left = zs.avail_in;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +32,10 @@ Value deserialise(std::string_view bytes, Bytes binary = Bytes::refused);
 // zlib format: header, deflate data, Adler-32. inflate() requires exactly
 // one complete stream and nothing after it.
 std::string deflate(std::string_view bytes);
-std::string inflate(std::string_view bytes);
+// Nothing the game stores comes near `limit` once inflated; a stream that
+// would go past it is refused rather than filling the memory.
+inline constexpr std::size_t largest_inflated = std::size_t{96} << 20;
+std::string inflate(std::string_view bytes, std::size_t limit = largest_inflated);
 
 // Whole-file helpers; both throw FormatError (or std::system_error for an
 // unreadable file).

@@ -1,4 +1,5 @@
 #include "dictionary.hpp"
+#include "temp_folder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -143,13 +144,11 @@ TEST(DictionaryGraph, WalksLetterByLetter) {
 
 TEST(DictionaryFile, RoundTripsThroughTheStoredFormat) {
   auto graph = small_graph();
-  auto dir = std::filesystem::temp_directory_path() / "rw_dictionary_test";
-  std::filesystem::create_directories(dir);
-  const auto path = (dir / "Small.dict").string();
+  test_support::TempFolder folder;
+  const auto path = folder.file("Small.dict");
   plain_data::write_file_atomically(path, file_bytes_of(*graph));
 
   auto loaded = load_file_bytes(plain_data::read_file(path));
-  std::filesystem::remove_all(dir);
 
   for (const auto& word : small_words) EXPECT_TRUE(loaded->contains(word)) << word;
   EXPECT_FALSE(loaded->contains("tac"));

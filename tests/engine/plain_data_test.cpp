@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "temp_folder.hpp"
+
 namespace {
 
 using plain_data::FormatError;
@@ -34,6 +36,18 @@ TEST(PlainData, RefusesDamagedAndForeignBytes) {
     EXPECT_THROW(plain_data::deserialise(bytes), FormatError);
 }
 
+TEST(PlainData, RefusesDeepNestingWithoutExhaustingTheStack) {
+  // A million nested one-item lists around an integer: a small damaged file
+  // that a recursive reader would follow to the end.
+  std::string deep(1000000, '\x81');
+  deep += '\x01';
+  EXPECT_THROW(plain_data::deserialise(deep), FormatError);
+  Value v = 1;
+  for (int i = 0; i < 64; ++i) v = Value::array({v});
+  EXPECT_NO_THROW(plain_data::deserialise(plain_data::serialise(v)));
+  EXPECT_THROW(plain_data::deserialise(plain_data::serialise(Value::array({v}))), FormatError);
+}
+
 TEST(PlainData, ZlibStreamIsCheckedWhole) {
   std::string packed = plain_data::deflate("hello hello hello");
   EXPECT_EQ(plain_data::inflate(packed), "hello hello hello");
@@ -43,11 +57,14 @@ TEST(PlainData, ZlibStreamIsCheckedWhole) {
   flipped[flipped.size() / 2] ^= 0x40;
   EXPECT_THROW(plain_data::inflate(flipped), FormatError);
   EXPECT_THROW(plain_data::inflate("not zlib at all"), FormatError);
+  const std::string zeros(3 << 20, '\0');
+  EXPECT_THROW(plain_data::inflate(plain_data::deflate(zeros), 1 << 20), FormatError);
+  EXPECT_EQ(plain_data::inflate(plain_data::deflate(zeros), 3 << 20).size(), zeros.size());
 }
 
 TEST(PlainData, AtomicWriteReplacesTheFileWhole) {
-  auto dir = std::filesystem::temp_directory_path() / "rw_plain_data_test";
-  std::filesystem::create_directories(dir);
+  test_support::TempFolder folder;
+  const auto& dir = folder.path();
   auto path = (dir / "file.dat").string();
   plain_data::write_file_atomically(path, "first");
   plain_data::write_file_atomically(path, "second");
@@ -56,7 +73,6 @@ TEST(PlainData, AtomicWriteReplacesTheFileWhole) {
   EXPECT_THROW(plain_data::write_file_atomically((dir / "no" / "such" / "f").string(), "x"),
                std::system_error);
   EXPECT_THROW(plain_data::read_file((dir / "missing").string()), std::system_error);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

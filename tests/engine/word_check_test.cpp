@@ -192,7 +192,7 @@ TEST_P(BothAxes, FirstClashOrUnknownWordAlongTheMainWordDecides) {
       {"unknown cross word before an unknown main word", {{{"q", 6, 6}}, {}, tiles("cxt", 5, 5)}, Kind::cross, "xq"},
       {"unknown main word", {{}, {}, tiles("cta", 5, 5)}, Kind::main, "cta"},
       {"unknown main word extended by old letters", {{{"cat", 5, 5}}, {}, {{'t', 8, 5}}}, Kind::main, "catt"},
-      {"a one-letter main word is asked about too", {{}, {}, tiles("a", 3, 3)}, Kind::main, "a"},
+      {"a one-letter main word is not a word", {{}, {}, tiles("a", 3, 3)}, Kind::main, "a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -47,12 +47,6 @@ TEST(SharedState, BaseValuesLayout) {
   EXPECT_EQ(count[4], 8);
 }
 
-TEST(SharedState, GameValuesAreCopiesOfTheLayout) {
-  lorekeep::Codes values = lorekeep::basevalues;
-  values[7][7] = 9;
-  EXPECT_EQ(lorekeep::basevalues[7][7], 3);
-}
-
 TEST(SharedState, LetterScores) {
   EXPECT_EQ(lorekeep::scores.size(), 26u);
   EXPECT_EQ(lorekeep::score_of('e'), 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plain_data.hpp"
+#include "temp_folder.hpp"
 
 #include <zip.h>
 
@@ -14,28 +15,6 @@
 #include <vector>
 
 namespace test_support {
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runewright-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // An Ogg Vorbis sine tone of the given length, made by sox.
 inline std::string ogg_tone(double seconds, int frequency = 440) {

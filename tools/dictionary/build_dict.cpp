@@ -7,6 +7,7 @@
 #include "dictionary.hpp"
 #include "plain_data.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <sstream>
@@ -22,6 +23,9 @@ std::vector<std::string> playable_words(const std::string& list) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (sd::Dawg::can_hold(line)) words.push_back(std::move(line));
   }
+  // A word listed twice is one word of the dictionary.
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
   return words;
 }
 
