@@ -18,6 +18,7 @@ void Mywin::mainmenu() {
 }
 
 void Mywin::am(const wxString& row) {
+  if (closing_) return;
   {
     auto guard = lorekeep::hold();
     auto& g = lorekeep::state();

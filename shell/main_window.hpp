@@ -109,6 +109,10 @@ class Mywin : public wxFrame {
   // The last dictionary choice that loaded, so that a failed load does not
   // leave a choice in the settings file that fails at every start.
   std::string good_dict_;
+  // Set by endit. Destroying a frame only queues its deletion, so a row,
+  // a Save. or a timer tick already queued behind the close must still find
+  // out that the window is going.
+  bool closing_ = false;
 };
 
 }  // namespace shell

@@ -91,13 +91,16 @@ void put_cursor_on(MenuList* menu, int row) {
 
 // A typed character moves to the next row that starts with it, wrapping
 // round, as a native report list does: "4" chooses four dragons, "h" Hard.
+// Every printable key stops here, matched or not: GTK would otherwise open
+// its search field (and lose the current row) for a key no row starts with,
+// and activate the row on Space, where only Enter and a double click choose.
 void jump_to_typed_row(MenuList* menu, wxKeyEvent& event) {
   const wxChar typed = event.GetUnicodeKey();
-  const int rows = menu->GetItemCount();
-  if (typed == WXK_NONE || typed <= ' ' || event.HasModifiers() || rows == 0) {
+  if (typed == WXK_NONE || typed < ' ' || event.HasModifiers()) {
     event.Skip();
     return;
   }
+  const int rows = menu->GetItemCount();
   const int from = current_row_index(menu);
   for (int step = 1; step <= rows; ++step) {
     const int row = (from + step) % rows;
@@ -107,7 +110,6 @@ void jump_to_typed_row(MenuList* menu, wxKeyEvent& event) {
       return;
     }
   }
-  event.Skip();
 }
 
 }  // namespace
@@ -117,6 +119,7 @@ MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& nam
   auto* menu = new wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxDV_SINGLE);
   menu->AppendTextColumn(title);
+  gtk_tree_view_set_enable_search(GTK_TREE_VIEW(menu->GtkGetTreeView()), FALSE);
   set_accessible_name(menu, name);
   set_rows(menu, rows);
   menu->Bind(wxEVT_CHAR, [menu](wxKeyEvent& event) { jump_to_typed_row(menu, event); });

@@ -46,7 +46,7 @@ void Mywin::splash(Action success_action, Action failure_action, Task launchthre
 
 void Mywin::wait_splash() {
   const int outcome = okay ? okay->load() : 0;
-  if (IsBeingDeleted() || outcome == 0) return;
+  if (closing_ || outcome == 0) return;
   timer->Stop();
   if (splashpanel) splashpanel->Destroy();
   // A copy: the action may start the next please-wait run, which replaces

@@ -39,7 +39,7 @@ void Mywin::settings() {
 }
 
 void Mywin::savesettings() {
-  if (!t1 || !dicts) return;
+  if (closing_ || !t1 || !dicts) return;
   const wxString name = t1->GetValue();
   if (name.empty()) {
     wxMessageBox(username_required, "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
@@ -56,7 +56,8 @@ void Mywin::savesettings() {
 }
 
 void Mywin::endit() {
-  if (IsBeingDeleted()) return;
+  if (closing_) return;
+  closing_ = true;
   if (timer) timer->Stop();
   try {
     Settings values;

@@ -55,7 +55,10 @@ class RealDaemon : public ::testing::Test {
 
   void start_daemon() {
     const std::string conf = (folder_.path() / "conf").string(), log = (folder_.path() / "log").string();
-    std::vector<std::string> args{"speech-dispatcher", "-s", "-t", "0", "-C", conf, "-L", log, "-S", socket_};
+    // Its own pid file too: the user's screen reader may be running one.
+    const std::string pid_file = (folder_.path() / "speech-dispatcher.pid").string();
+    std::vector<std::string> args{"speech-dispatcher", "-s", "-t", "0", "-C", conf, "-L", log,
+                                  "-S", socket_, "-P", pid_file};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

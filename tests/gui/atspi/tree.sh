@@ -24,7 +24,9 @@ main_menu=("Main Menu." "Main Menu." "Offline Game." "Online Game." "Load Game."
 
 # Lets the waiting load read the dictionary; the writer gives up after 30 s.
 feed_dictionary() {
-  timeout 30 cp "$game/American.dict" /dev/stdout >"$work/run/American.dict" ||
+  # The pipe is opened inside the timed command: opening it blocks until
+  # the program opens it to read.
+  timeout 30 sh -c 'cat "$1" >"$2"' _ "$game/American.dict" "$work/run/American.dict" ||
     fail "the program did not read the dictionary"
 }
 

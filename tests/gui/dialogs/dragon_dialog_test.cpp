@@ -53,7 +53,8 @@ TEST_P(DragonKeys, EndsWithTheFocusedRows) {
 
 const DragonCase dragon_cases[] = {
     {"EnterAtOnce", {key(WXK_RETURN)}, {1, 1}, 1},
-    {"SpaceAtOnce", {key(WXK_SPACE)}, {1, 1}, 1},
+    {"SpaceDoesNotChoose", {key(WXK_SPACE), key(WXK_DOWN), key(WXK_RETURN)}, {2, 1}, 1},
+    {"UnknownLetterKeepsTheRow", {type("5"), type("x"), key(WXK_RETURN)}, {5, 1}, 1},
     {"DownToTenThenEnter", keys(WXK_DOWN, 9) + std::vector{key(WXK_RETURN)}, {10, 1}, 1},
     {"FourTabMediumEnter", {type("4"), key(WXK_TAB), key(WXK_DOWN), key(WXK_RETURN)}, {4, 2}, 1},
     {"ThreeTabHardTabOk", {type("3"), key(WXK_TAB), type("H"), key(WXK_TAB), key(WXK_SPACE)},

@@ -86,6 +86,22 @@ TEST_F(MainMenu, ExitWritesTheSettingsAndClosesTheWindow) {
             (plain_data::Value{{"username", "Guest012345"}, {"dict", "American"}}));
 }
 
+// A frame goes only once its deletion comes round, so a row or a close
+// already queued behind "Exit." still reaches it: none of them may build a
+// screen or write the settings again.
+TEST_F(MainMenu, NothingQueuedBehindExitActs) {
+  open_at_main_menu();
+  set_player("Guest012345", "American");
+  window->am("Exit.");
+  set_player("Someone Else", "British");
+  window->am("Settings.");
+  EXPECT_FALSE(window->dicts);
+  window->endit();
+  ASSERT_TRUE(wait_until_closed());
+  EXPECT_EQ(stored_settings(),
+            (plain_data::Value{{"username", "Guest012345"}, {"dict", "American"}}));
+}
+
 // The close box and "Exit." end the same way; a settings file that cannot
 // be written is no reason to keep the window open.
 TEST_F(MainMenu, ClosingWithAnUnwritableSettingsFileStillCloses) {
