@@ -15,8 +15,7 @@ namespace {
 const std::string american_path = std::string(RUNEWRIGHT_GAME_DIR) + "/American.dict";
 
 std::shared_ptr<const sd::Dawg> load_american() {
-  return sd::_Dawgo(plain_data::deserialise(plain_data::inflate(plain_data::read_file(american_path)),
-                                            plain_data::Bytes::allowed));
+  return sd::read_file_bytes(plain_data::read_file(american_path));
 }
 
 bool american_is_built(benchmark::State& state) {

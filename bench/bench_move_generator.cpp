@@ -25,8 +25,7 @@ namespace {
 const std::string american_path = std::string(RUNEWRIGHT_GAME_DIR) + "/American.dict";
 
 std::shared_ptr<const sd::Dawg> load_american() {
-  return sd::_Dawgo(plain_data::deserialise(
-      plain_data::inflate(plain_data::read_file(american_path)), plain_data::Bytes::allowed));
+  return sd::read_file_bytes(plain_data::read_file(american_path));
 }
 
 // A bag that deals the same letters on every run: its own seeded generator,

@@ -99,17 +99,17 @@ namespace {
 template <typename Found>
 class Search {
  public:
-  Search(const Dawg::Impl& graph, std::string_view letters, std::uint32_t wanted, Found& found)
-      : graph_(graph), wanted_(wanted), found_(found) {
+  Search(const Dawg::Impl& graph, std::string_view letters, Found& found)
+      : graph_(graph), found_(found) {
     for (char c : letters)
       if (is_letter(c)) ++left_[static_cast<std::size_t>(c - 'a')];
   }
 
-  void run() { from(0, 0, false); }
+  void run() { from(0, 0); }
 
  private:
-  void from(Index index, std::size_t depth, bool touched) {
-    if (touched && depth >= shortest_word && graph_.ends_word(index))
+  void from(Index index, std::size_t depth) {
+    if (depth >= shortest_word && graph_.ends_word(index))
       found_(std::string_view(word_.data(), depth));
     if (depth == longest_word) return;
     for (std::size_t c = 0; c < alphabet; ++c) {
@@ -119,30 +119,20 @@ class Search {
       if (!graph_.follow(letter, next)) continue;
       --left_[c];
       word_[depth] = letter;
-      from(next, depth + 1, touched || ((wanted_ >> c) & 1U) != 0);
+      from(next, depth + 1);
       ++left_[c];
     }
   }
 
   const Dawg::Impl& graph_;
-  const std::uint32_t wanted_;
   Found& found_;
   std::array<unsigned, alphabet> left_{};
   std::array<char, longest_word> word_{};
 };
 
-constexpr std::uint32_t every_letter = (std::uint32_t{1} << alphabet) - 1;
-
-std::uint32_t letter_mask(std::string_view letters) {
-  std::uint32_t mask = 0;
-  for (char c : letters)
-    if (is_letter(c)) mask |= std::uint32_t{1} << (c - 'a');
-  return mask;
-}
-
 template <typename Found>
-void search(const Dawg::Impl& graph, std::string_view letters, std::uint32_t wanted, Found& found) {
-  Search<Found>(graph, letters, wanted, found).run();
+void search(const Dawg::Impl& graph, std::string_view letters, Found& found) {
+  Search<Found>(graph, letters, found).run();
 }
 
 std::vector<Unit> build_units(const std::vector<std::string>& sorted_words) {
@@ -199,19 +189,14 @@ bool Dawg::contains(std::string_view word) const {
 
 void Dawg::anagram(std::string_view letters,
                    const std::function<void(std::string_view)>& found) const {
-  search(*impl_, letters, every_letter, found);
+  search(*impl_, letters, found);
 }
 
 std::vector<std::string> Dawg::anagram(std::string_view letters) const {
   std::vector<std::string> words;
   auto keep = [&words](std::string_view word) { words.emplace_back(word); };
-  search(*impl_, letters, every_letter, keep);
+  search(*impl_, letters, keep);
   return words;
-}
-
-void Dawg::anagram(std::string_view letters, std::string_view any_of,
-                   const std::function<void(std::string_view)>& found) const {
-  search(*impl_, letters, letter_mask(any_of), found);
 }
 
 bool Dawg::follow(char letter, Node& node) const {
@@ -275,6 +260,14 @@ std::shared_ptr<const Dawg> _Dawgo(const plain_data::Value& data) {
   auto impl = std::make_unique<Dawg::Impl>();
   impl->units = units_from_bytes(unit_bytes_of(data));
   return std::make_shared<const Dawg>(std::move(impl));
+}
+
+std::string file_bytes(const Dawg& graph) {
+  return plain_data::deflate(plain_data::serialise(graph.to_data()));
+}
+
+std::shared_ptr<const Dawg> read_file_bytes(std::string_view bytes) {
+  return _Dawgo(plain_data::deserialise(plain_data::inflate(bytes), plain_data::Bytes::allowed));
 }
 
 std::shared_ptr<const Dawg> current() { return _DAWG.load(); }

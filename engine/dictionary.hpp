@@ -36,12 +36,6 @@ class Dawg {
   void anagram(std::string_view letters,
                const std::function<void(std::string_view)>& found) const;
   std::vector<std::string> anagram(std::string_view letters) const;
-  // As above, keeping only the words that hold at least one letter of
-  // `any_of`: a move along a line must build on a letter already there, so
-  // words spelled from the rack alone are of no use to it. The order is the
-  // same as the unfiltered one.
-  void anagram(std::string_view letters, std::string_view any_of,
-               const std::function<void(std::string_view)>& found) const;
 
   // A step-by-step walk for searches that steer by more than a multiset of
   // letters. A node stands for the letters followed so far from the root;
@@ -72,6 +66,13 @@ class Dawg {
 // Builds the word graph from a dictionary file's object; throws
 // plain_data::FormatError when the object is not one.
 std::shared_ptr<const Dawg> _Dawgo(const plain_data::Value& data);
+
+// A dictionary file is one zlib stream around the graph's serialised
+// object. file_bytes makes a file's content; read_file_bytes takes it
+// apart and hands the object to _Dawgo, throwing plain_data::FormatError
+// for anything that is not such a file.
+std::string file_bytes(const Dawg& graph);
+std::shared_ptr<const Dawg> read_file_bytes(std::string_view bytes);
 
 // The graph in use; empty until the first load.
 //

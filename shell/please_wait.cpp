@@ -64,10 +64,7 @@ bool Mywin::load_dict() {
       auto guard = lorekeep::hold();
       file = lorekeep::state().dict + ".dict";
     }
-    const plain_data::Value graph =
-        plain_data::deserialise(plain_data::inflate(plain_data::read_file(file)),
-                                plain_data::Bytes::allowed);
-    sd::_DAWG.store(sd::_Dawgo(graph));
+    sd::_DAWG.store(sd::read_file_bytes(plain_data::read_file(file)));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -26,14 +26,8 @@ const std::vector<std::string> small_words = {"tact", "at", "cat", "ta", "tat", 
 
 std::shared_ptr<const sd::Dawg> small_graph() { return sd::Dawg::from_words(small_words); }
 
-std::string file_bytes_of(const sd::Dawg& graph) {
-  return plain_data::deflate(plain_data::serialise(graph.to_data()));
-}
-
-// What the game's loader does with a dictionary file's content.
-std::shared_ptr<const sd::Dawg> load_file_bytes(const std::string& bytes) {
-  return sd::_Dawgo(plain_data::deserialise(plain_data::inflate(bytes), plain_data::Bytes::allowed));
-}
+using sd::file_bytes;
+using sd::read_file_bytes;
 
 std::uint32_t checksum_of(const Value::binary_t& bytes) {
   return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
@@ -81,7 +75,7 @@ TEST(DictionaryGraph, EmptyWordListKnowsNothing) {
   auto graph = sd::Dawg::from_words({});
   EXPECT_FALSE(graph->contains("at"));
   EXPECT_THAT(graph->anagram("abcdefg"), IsEmpty());
-  EXPECT_FALSE(load_file_bytes(file_bytes_of(*graph))->contains("at"));
+  EXPECT_FALSE(read_file_bytes(file_bytes(*graph))->contains("at"));
 }
 
 TEST(Anagram, SpellsEveryWordFromTheLettersInAlphabeticalOrder) {
@@ -97,21 +91,13 @@ TEST(Anagram, SpellsEveryWordFromTheLettersInAlphabeticalOrder) {
                                                               "cats", "dog", "ta", "tact", "tat"));
 }
 
-TEST(Anagram, CallbackAndFilteredFormsKeepTheOrder) {
+TEST(Anagram, CallbackFormKeepsTheOrder) {
   auto graph = small_graph();
   std::vector<std::string> seen;
   auto keep = [&seen](std::string_view word) { seen.emplace_back(word); };
 
   graph->anagram("tactsg", keep);
   EXPECT_EQ(seen, graph->anagram("tactsg"));
-
-  seen.clear();
-  graph->anagram("tactsg", "cg", keep);
-  EXPECT_THAT(seen, ElementsAre("act", "cat", "cats", "tact"));
-
-  seen.clear();
-  graph->anagram("tactsg", "", keep);
-  EXPECT_THAT(seen, IsEmpty());
 }
 
 sd::Dawg::Node walk(const sd::Dawg& graph, std::string_view letters) {
@@ -146,9 +132,9 @@ TEST(DictionaryFile, RoundTripsThroughTheStoredFormat) {
   auto graph = small_graph();
   test_support::TempFolder folder;
   const auto path = folder.file("Small.dict");
-  plain_data::write_file_atomically(path, file_bytes_of(*graph));
+  plain_data::write_file_atomically(path, file_bytes(*graph));
 
-  auto loaded = load_file_bytes(plain_data::read_file(path));
+  auto loaded = read_file_bytes(plain_data::read_file(path));
 
   for (const auto& word : small_words) EXPECT_TRUE(loaded->contains(word)) << word;
   EXPECT_FALSE(loaded->contains("tac"));
@@ -211,7 +197,7 @@ TEST(DictionaryFile, RefusesObjectsThatAreNotAWordGraph) {
 }
 
 TEST(DictionaryFile, RefusesDamagedAndForeignFiles) {
-  const std::string good = file_bytes_of(*small_graph());
+  const std::string good = file_bytes(*small_graph());
   const std::string damaged[] = {
       "",
       good.substr(0, good.size() / 2),
@@ -220,7 +206,7 @@ TEST(DictionaryFile, RefusesDamagedAndForeignFiles) {
       plain_data::deflate("not an object"),
       "tact\nat\ncat\n",
   };
-  for (const auto& bytes : damaged) EXPECT_THROW(load_file_bytes(bytes), FormatError);
+  for (const auto& bytes : damaged) EXPECT_THROW(read_file_bytes(bytes), FormatError);
 }
 
 // A graph whose units are garbage but whose checksum matches (made on
@@ -307,7 +293,7 @@ TEST(BuiltDictionaries, KnowTheirCommonWords) {
   for (const char* name : {"American", "British"}) {
     const std::string path = std::string(RUNEWRIGHT_GAME_DIR) + "/" + name + ".dict";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " has not been built";
-    auto graph = load_file_bytes(plain_data::read_file(path));
+    auto graph = read_file_bytes(plain_data::read_file(path));
     for (const auto& c : cases) {
       if (std::string_view(c.file) != name) continue;
       EXPECT_EQ(graph->contains(c.word), c.known) << name << ' ' << c.word;

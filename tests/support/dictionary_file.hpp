@@ -3,14 +3,13 @@
 #pragma once
 
 #include "dictionary.hpp"
-#include "plain_data.hpp"
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 inline std::string dictionary_file_bytes(const std::vector<std::string>& words) {
-  return plain_data::deflate(plain_data::serialise(sd::Dawg::from_words(words)->to_data()));
+  return sd::file_bytes(*sd::Dawg::from_words(words));
 }
 
 // Writes `path` (such as "American.dict") holding exactly `bytes`.

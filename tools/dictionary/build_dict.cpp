@@ -35,7 +35,7 @@ void build(const std::string& list_path, const std::string& out_path) {
   const std::size_t kept = words.size();
   auto graph = sd::Dawg::from_words(std::move(words));
   plain_data::write_file_atomically(
-      out_path, plain_data::deflate(plain_data::serialise(graph->to_data())));
+      out_path, sd::file_bytes(*graph));
   std::cout << out_path << ": " << kept << " words, " << graph->memory_bytes() / 1024
             << " KiB graph\n";
 }
