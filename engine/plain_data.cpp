@@ -71,6 +71,11 @@ std::string serialise(const Value& value) {
   return std::string(out.begin(), out.end());
 }
 
+std::string serialise(const nlohmann::ordered_json& value) {
+  std::vector<std::uint8_t> out = nlohmann::ordered_json::to_cbor(value);
+  return std::string(out.begin(), out.end());
+}
+
 Value deserialise(std::string_view bytes, Bytes binary) {
   Value v;
   PlainReader reader(v, binary);

@@ -27,6 +27,8 @@ class FormatError : public std::runtime_error {
 enum class Bytes { refused, allowed };
 
 std::string serialise(const Value& value);
+// The same format, with a map's entries in the order they were added.
+std::string serialise(const nlohmann::ordered_json& value);
 Value deserialise(std::string_view bytes, Bytes binary = Bytes::refused);
 
 // zlib format: header, deflate data, Adler-32. inflate() requires exactly

@@ -63,8 +63,7 @@ void write_settings(const std::string& path, const Settings& settings) {
   nlohmann::ordered_json map;
   map["username"] = settings.username;
   map["dict"] = settings.dict;
-  const std::vector<std::uint8_t> bytes = nlohmann::ordered_json::to_cbor(map);
-  plain_data::write_file_atomically(path, std::string(bytes.begin(), bytes.end()));
+  plain_data::write_file_atomically(path, plain_data::serialise(map));
 }
 
 }  // namespace shell
