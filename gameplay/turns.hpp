@@ -1,0 +1,36 @@
+// How a played word is resolved, the dragons' turn, the hint and the end of
+// the game. None of them makes a toolkit call: they run on the GUI thread
+// for the player's keys and on worker threads for the dragons and the hint,
+// and reach the player only through the table's Output.
+#pragma once
+
+#include "game_context.hpp"
+#include "geometry.hpp"
+
+namespace gameplay {
+
+// Turns each mystery square under `anchor` into a random blessing or curse
+// and announces it (online also to the other players).
+void reveal_mystery(Table& table, const engine::Anchor& anchor);
+
+// Scores an accepted word a final time with the curses under it, spending
+// one of `wards` to shield it, and returns the move's points. `dir` is 'h'
+// for a word along x; `odd` is paired with `anchor` as for the word check.
+int recalculate(Table& table, engine::Anchor anchor, char dir, int wards,
+                const engine::OldContents& odd);
+
+// A draw found the bag empty: the game is over.
+void end_game(Table& table);
+
+// The whole dragons' turn, on the calling thread (a worker's body).
+void run_ai(Table& table);
+// Starts run_ai on a worker of the current game: it goes quiet, and changes
+// nothing more, once that game is left or replaced.
+void start_dragons_turn(Table& table);
+
+// The hint search and its answer, on the calling thread.
+void hint(Table& table);
+// Starts hint on a worker of the current game.
+void start_hint(Table& table);
+
+}  // namespace gameplay
