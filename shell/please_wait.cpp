@@ -1,6 +1,5 @@
 // The please-wait screen: one read-only line with the message while a task
 // runs on a worker thread; a 500 ms timer looks at the task's flag.
-#include <wx/msgdlg.h>
 
 #include <exception>
 #include <string>
@@ -10,6 +9,7 @@
 #include "dictionary.hpp"
 #include "lorekeep.hpp"
 #include "main_window.hpp"
+#include "message_box.hpp"
 #include "plain_data.hpp"
 
 namespace shell {
@@ -53,7 +53,7 @@ void Mywin::wait_splash() {
   // both members while the action is still running.
   const Action action = outcome == 1 ? success : notsuccess;
   if (outcome != 1)
-    wxMessageBox("Something went wrong!", "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
+    message_box("Something went wrong!", "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
   if (action) action();
 }
 

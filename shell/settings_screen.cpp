@@ -1,7 +1,6 @@
 // The settings screen, saving the settings, and the end of the window,
 // which is the one place the settings file is written.
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "deferred_call.hpp"
 #include "lorekeep.hpp"
 #include "main_window.hpp"
+#include "message_box.hpp"
 #include "settings_file.hpp"
 
 namespace shell {
@@ -42,7 +42,7 @@ void Mywin::savesettings() {
   if (closing_ || !t1 || !dicts) return;
   const wxString name = t1->GetValue();
   if (name.empty()) {
-    wxMessageBox(username_required, "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
+    message_box(username_required, "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
     return;
   }
   {
