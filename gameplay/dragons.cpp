@@ -74,17 +74,9 @@ class DragonsTurn {
       trade(dragon);
       return;
     }
-    play(dragon, best(candidates));
+    play(dragon, best_candidate(candidates));
     refill(dragon);
     table_.pauses.pause(1);
-  }
-
-  // The most points; among equal points the one found last.
-  static const engine::WordCandidate& best(const std::vector<engine::WordCandidate>& candidates) {
-    const engine::WordCandidate* chosen = &candidates.front();
-    for (const auto& candidate : candidates)
-      if (candidate.points >= chosen->points) chosen = &candidate;
-    return *chosen;
   }
 
   void trade(std::size_t dragon) {
