@@ -54,7 +54,8 @@ int connect_one(const addrinfo& address, ServerConnection::Clock::time_point dea
 }  // namespace
 
 std::shared_ptr<ServerConnection> ServerConnection::open(const ServerAddress& address,
-                                                         std::chrono::milliseconds timeout) {
+                                                         std::chrono::milliseconds timeout,
+                                                         std::chrono::milliseconds send_timeout) {
   const auto deadline = Clock::now() + timeout;
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -68,7 +69,7 @@ std::shared_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     descriptor = connect_one(*each, deadline);
   ::freeaddrinfo(found);
   if (descriptor < 0) throw ConnectionLost("the game server does not answer");
-  return std::shared_ptr<ServerConnection>(new ServerConnection(descriptor));
+  return std::shared_ptr<ServerConnection>(new ServerConnection(descriptor, send_timeout));
 }
 
 ServerConnection::~ServerConnection() {
@@ -84,7 +85,7 @@ void ServerConnection::send(std::string_view text) {
   const std::string line = client_line(text);
   std::lock_guard lock(mutex_);
   if (closed_.load() || lost_) throw ConnectionLost("the connection to the server is closed");
-  const auto deadline = Clock::now() + send_time;
+  const auto deadline = Clock::now() + send_timeout_;
   std::size_t sent = 0;
   while (sent < line.size()) {
     const ssize_t wrote = ::send(descriptor_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);

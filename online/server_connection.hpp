@@ -29,8 +29,10 @@ class ServerConnection final : public lorekeep::Connection {
 
   // Connects over IPv4, giving up after `timeout`; throws ConnectionLost
   // when the name does not resolve or no address accepts in time.
+  // `send_timeout` bounds every later send.
   static std::shared_ptr<ServerConnection> open(const ServerAddress& address,
-                                                std::chrono::milliseconds timeout = connect_time);
+                                                std::chrono::milliseconds timeout = connect_time,
+                                                std::chrono::milliseconds send_timeout = send_time);
 
   ~ServerConnection() override;
   ServerConnection(const ServerConnection&) = delete;
@@ -51,11 +53,13 @@ class ServerConnection final : public lorekeep::Connection {
   bool closed() const { return closed_.load(); }
 
  private:
-  explicit ServerConnection(int descriptor) : descriptor_(descriptor) {}
+  ServerConnection(int descriptor, std::chrono::milliseconds send_timeout)
+      : descriptor_(descriptor), send_timeout_(send_timeout) {}
   [[noreturn]] void lose(const std::string& why);
 
   std::mutex mutex_;
   int descriptor_;
+  std::chrono::milliseconds send_timeout_;
   std::atomic<bool> closed_{false};
   bool lost_ = false;
 };
