@@ -103,7 +103,7 @@ void NetworkPoll::tick() {
   } catch (const ConnectionLost&) {
     connection_lost();
     return;
-  } catch (const std::exception&) {
+  } catch (...) {
     // Any other failure to receive is no data.
   }
   try {
@@ -114,7 +114,7 @@ void NetworkPoll::tick() {
     }
   } catch (const ConnectionLost&) {
     connection_lost();
-  } catch (const std::exception&) {
+  } catch (...) {
     // The failed line is gone; the ones after it wait for the next tick.
   }
 }
@@ -220,22 +220,6 @@ void NetworkPoll::secondmenu(const ServerLine&) { hook(hooks_.show_game_room, "s
 
 void NetworkPoll::copy(const ServerLine& line) {
   hook(hooks_.copy_to_clipboard, "copy to")(line.text(1));
-}
-
-lorekeep::Codes read_board_rows(std::string_view rows) {
-  constexpr std::size_t group = lorekeep::board_size + 1;
-  if (rows.size() != group * lorekeep::board_size) throw LineError("the board rows are not 240 long");
-  lorekeep::Codes codes(lorekeep::board_size);
-  for (std::size_t x = 0; x < codes.size(); ++x) {
-    const std::string_view column = rows.substr(x * group, group);
-    if (column.back() != 'b') throw LineError("a board row does not end in b");
-    for (std::size_t y = 0; y < codes[x].size(); ++y) {
-      const char digit = column[y];
-      if (digit < '0' || digit > '9') throw LineError("a board row holds more than digits");
-      codes[x][y] = digit - '0';
-    }
-  }
-  return codes;
 }
 
 void NetworkPoll::start(const ServerLine& line) {

@@ -100,8 +100,4 @@ class NetworkPoll {
   bool stopped_ = false;
 };
 
-// The square codes of a "start" line: fifteen groups of fifteen digits,
-// column by column, each group ended by "b". Throws LineError otherwise.
-lorekeep::Codes read_board_rows(std::string_view rows);
-
 }  // namespace online

@@ -99,7 +99,11 @@ void Mywin::okread() {
   if (closing_ || !online) return;
   // Held by a copy: a line may start the next visit, which replaces it.
   const std::shared_ptr<online::OnlineClient> visit = online;
-  visit->poll().tick();
+  try {
+    visit->poll().tick();
+  } catch (...) {
+    // Saying that the connection was lost failed too; the next tick goes on.
+  }
 }
 
 }  // namespace shell

@@ -149,6 +149,34 @@ ServerLine split_line(std::string_view line) {
   return split;
 }
 
+std::string board_rows(const lorekeep::Codes& codes) {
+  std::string rows;
+  for (const auto& column : codes) {
+    for (int code : column) {
+      if (code < 0 || code > 9) throw std::invalid_argument("a square code is not 0 to 9");
+      rows += static_cast<char>('0' + code);
+    }
+    rows += 'b';
+  }
+  return rows;
+}
+
+lorekeep::Codes read_board_rows(std::string_view rows) {
+  constexpr std::size_t group = lorekeep::board_size + 1;
+  if (rows.size() != group * lorekeep::board_size) throw LineError("the board rows are not 240 long");
+  lorekeep::Codes codes(lorekeep::board_size);
+  for (std::size_t x = 0; x < codes.size(); ++x) {
+    const std::string_view column = rows.substr(x * group, group);
+    if (column.back() != 'b') throw LineError("a board row does not end in b");
+    for (std::size_t y = 0; y < codes[x].size(); ++y) {
+      const char digit = column[y];
+      if (digit < '0' || digit > '9') throw LineError("a board row holds more than digits");
+      codes[x][y] = digit - '0';
+    }
+  }
+  return codes;
+}
+
 void LineBuffer::append(std::string_view bytes) {
   if (skipping_) {
     // The line that overflowed is dropped up to its CR LF; its LF is kept,

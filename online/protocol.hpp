@@ -6,6 +6,8 @@
 // There is no escaping: a text cannot carry "|" or a line end.
 #pragma once
 
+#include "lorekeep.hpp"
+
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -71,6 +73,13 @@ struct ServerLine {
 };
 
 ServerLine split_line(std::string_view line);
+
+// The square codes of a game as a "start" line carries them: column by
+// column, each column's fifteen codes as digits followed by "b".
+std::string board_rows(const lorekeep::Codes& codes);
+// The square codes of a "start" line's rows; throws LineError unless they
+// are exactly fifteen groups of fifteen digits, each ended by "b".
+lorekeep::Codes read_board_rows(std::string_view rows);
 
 // The receive buffer: bytes come in as they arrive and complete lines come
 // out in order. A line is the bytes up to a CR LF; the LF stays and begins

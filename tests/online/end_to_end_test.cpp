@@ -19,6 +19,7 @@
 #include "lorekeep.hpp"
 #include "network_poll.hpp"
 #include "online_client.hpp"
+#include "poll_fixture.hpp"
 #include "protocol.hpp"
 #include "recording_output.hpp"
 #include "relay_server.hpp"
@@ -39,15 +40,6 @@ class SocketOutput final : public test_support::RecordingOutput {
   }
 };
 
-std::string rows_of(const lorekeep::Codes& codes) {
-  std::string rows;
-  for (const auto& column : codes) {
-    for (int code : column) rows += static_cast<char>('0' + code);
-    rows += 'b';
-  }
-  return rows;
-}
-
 struct Player {
   explicit Player(std::string player_name) : name(std::move(player_name)) {
     state.username = name;
@@ -66,12 +58,12 @@ struct Player {
       g.values = codes ? *codes : lorekeep::basevalues;
       if (!codes) {
         g.values[0][0] = 5;
-        table.out.send(online::relay_line("start", {std::to_string(players), rows_of(g.values)}));
+        table.out.send(online::relay_line("start", {std::to_string(players), online::board_rows(g.values)}));
       }
       g.board.assign(lorekeep::board_size, lorekeep::Column{});
     };
     hooks.open_board = [this] { ++boards; };
-    poll = std::make_unique<online::NetworkPoll>(table, std::move(hooks));
+    poll = std::make_unique<online::NetworkPoll>(parts.table, std::move(hooks));
   }
 
   // Runs `act` with this player's state in place.
@@ -131,11 +123,7 @@ struct Player {
   std::string name;
   lorekeep::State state;
   SocketOutput out;
-  gameplay::SleepingPauses pauses;
-  gameplay::Dice dice{7};
-  gameplay::Generation generation;
-  shell::Workers workers;
-  gameplay::Table table{out, pauses, dice, generation, workers};
+  online_test::TestTable parts{out};
   std::unique_ptr<online::NetworkPoll> poll;
   int game_rooms = 0;
   int boards = 0;

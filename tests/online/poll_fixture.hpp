@@ -47,6 +47,16 @@ class SoundsOutput final : public test_support::RecordingOutput {
   std::set<std::string> known{"ok.ogg", "place.ogg", "swipe.ogg"};
 };
 
+// A game table over `out`, with real pauses and seeded dice.
+struct TestTable {
+  explicit TestTable(shell::Output& out) : table{out, pauses, dice, generation, workers} {}
+  gameplay::SleepingPauses pauses;
+  gameplay::Dice dice{12345};
+  gameplay::Generation generation;
+  shell::Workers workers;
+  gameplay::Table table;
+};
+
 struct SetUpCall {
   int players = 0;
   std::optional<lorekeep::Codes> codes;
@@ -96,11 +106,8 @@ class PollTest : public ::testing::Test {
 
   std::shared_ptr<ScriptedConnection> connection = std::make_shared<ScriptedConnection>();
   SoundsOutput out;
-  gameplay::SleepingPauses pauses;
-  gameplay::Dice dice{12345};
-  gameplay::Generation generation;
-  shell::Workers workers;
-  gameplay::Table table{out, pauses, dice, generation, workers};
+  TestTable parts{out};
+  gameplay::Table& table = parts.table;
 
   int game_rooms = 0;
   int refreshes = 0;

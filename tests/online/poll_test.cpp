@@ -161,20 +161,11 @@ TEST_F(PollTest, ABigGamesCreatorSendsEachExtraLetterTwice) {
   EXPECT_EQ(out.sent(), (Strings{"send start|6|rows\n", "send replace|q\n"}));
 }
 
-std::string rows_of(const lorekeep::Codes& codes) {
-  std::string rows;
-  for (const auto& column : codes) {
-    for (int code : column) rows += static_cast<char>('0' + code);
-    rows += 'b';
-  }
-  return rows;
-}
-
 TEST_F(PollTest, StartSetsUpTheGivenBoardAndWaits) {
   lorekeep::Codes codes = lorekeep::basevalues;
   codes[0][14] = 9;
   codes[14][0] = 5;
-  tick_with("start|3|" + rows_of(codes) + "\r\n");
+  tick_with("start|3|" + online::board_rows(codes) + "\r\n");
   ASSERT_EQ(set_ups.size(), 1u);
   EXPECT_EQ(set_ups[0].players, 3);
   EXPECT_EQ(set_ups[0].codes, codes);
@@ -185,7 +176,7 @@ TEST_F(PollTest, StartSetsUpTheGivenBoardAndWaits) {
 // Each bad line comes with a good one behind it: the bad one changes
 // nothing and ends the tick; the good one is applied at the next tick.
 TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
-  const std::string good_board = rows_of(lorekeep::basevalues);
+  const std::string good_board = online::board_rows(lorekeep::basevalues);
   const std::vector<std::pair<std::string, std::function<void()>>> bad{
       {"setvalue|15|0|1", nullptr},
       {"setvalue|0|0|10", nullptr},

@@ -128,6 +128,15 @@ TEST(Fields, AreCheckedBeforeUse) {
   for (const Bad& b : bad) EXPECT_THROW(b.read(), LineError) << b.what;
 }
 
+TEST(BoardRows, ReadBackWhatWasWritten) {
+  lorekeep::Codes codes = lorekeep::basevalues;
+  codes[14][14] = 9;
+  const std::string rows = online::board_rows(codes);
+  EXPECT_EQ(rows.size(), 240u);
+  EXPECT_EQ(rows.substr(0, 16).back(), 'b');
+  EXPECT_EQ(online::read_board_rows(rows), codes);
+}
+
 TEST(Utf8, RefusesOverlongAndOutOfRangeForms) {
   EXPECT_TRUE(online::is_utf8("plain \xE2\x82\xAC \xF0\x9F\x90\x89"));
   for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xF4\x90\x80\x80", "\x80", "\xFF", "\xE2\x82"})
