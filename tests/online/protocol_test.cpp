@@ -23,6 +23,7 @@ TEST(ClientLines, AreFramedWithOneLineFeedAndNoLineBreakInside) {
   const std::vector<Case> cases{
       {online::server_command("login ", "Quill"), "login Quill\n"},
       {online::server_command("login ", "Zo\xC3\xAB"), "login Zo\xC3\xAB\n"},
+      {online::server_command("login ", "Quill\r\nnewgame"), "login Quill  newgame\n"},
       {online::server_command("newgame"), "newgame\n"},
       {online::server_command("joingame ", " 42 "), "joingame  42 \n"},
       {online::server_command("chat ", "one\r\ntwo\nthree"), "chat one  two three\n"},
