@@ -5,6 +5,9 @@
 #include "network_poll.hpp"
 #include "server_address.hpp"
 
+#include <memory>
+#include <utility>
+
 namespace online {
 
 // Connects to the game server and logs the player in by lorekeep's
@@ -14,15 +17,24 @@ void connect_to_server(const ServerAddress& address);
 
 class OnlineClient {
  public:
+  // Plays with the game's own table.
+  OnlineClient(gameplay::Table table, PollHooks hooks) : poll_(table, std::move(hooks)) {}
+  // Plays with pauses, dice and game numbers of its own, for a window that
+  // has no game table yet.
   OnlineClient(shell::Output& out, shell::Workers& workers, PollHooks hooks)
-      : poll_(gameplay::Table{out, pauses_, dice_, generation_, workers}, std::move(hooks)) {}
+      : own_(std::make_unique<OwnParts>()),
+        poll_(gameplay::Table{out, own_->pauses, own_->dice, own_->generation, workers},
+              std::move(hooks)) {}
 
   NetworkPoll& poll() { return poll_; }
 
  private:
-  gameplay::SleepingPauses pauses_;
-  gameplay::Dice dice_;
-  gameplay::Generation generation_;
+  struct OwnParts {
+    gameplay::SleepingPauses pauses;
+    gameplay::Dice dice;
+    gameplay::Generation generation;
+  };
+  std::unique_ptr<OwnParts> own_;
   NetworkPoll poll_;
 };
 

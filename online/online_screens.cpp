@@ -70,8 +70,9 @@ void Mywin::onlinemenu() {
   };
   hooks.copy_to_clipboard = copy_to_clipboard;
   hooks.refresh_window = [this] { Refresh(); };
-  // The game's set-up, board screen and end join here with game play:
-  // hooks.setup_board, hooks.open_board and hooks.end_game.
+  // Lines that start or end a game fail until game play fills
+  // hooks.setup_board, hooks.open_board (the board screen) and
+  // hooks.end_game, and gives the client the game's own table.
   online = std::make_shared<online::OnlineClient>(output(), workers(), std::move(hooks));
 
   timer = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
