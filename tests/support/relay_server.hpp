@@ -113,7 +113,7 @@ class RelayServer {
       std::lock_guard lock(mutex_);
       if (watched[0].revents & POLLIN) {
         const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (descriptor >= 0) clients_.push_back(std::make_unique<Client>(Client{descriptor}));
+        if (descriptor >= 0) clients_.push_back(std::make_unique<Client>(Client{descriptor, {}, {}, false, {}}));
       }
       for (std::size_t i = 1; i < watched.size(); ++i) {
         if (!watched[i].revents) continue;

@@ -85,7 +85,7 @@ TEST_F(OnlineLobby, TheLobbyBecomesTheGameRoomAndQuitLeaves) {
   EXPECT_EQ(utf8(copied.GetText()), "4711");
   EXPECT_EQ(output.spoken(), std::vector<std::string>{"The code is 4711."});
 
-  for (const std::string& row : {"Read code.", "Copy code.", "Who is here?", "Start game."})
+  for (const char* row : {"Read code.", "Copy code.", "Who is here?", "Start game."})
     activate_row(window->menu, row);
   ASSERT_TRUE(gui_test::pump_until([&] { return output.sent().size() == 5; }));
   EXPECT_EQ(output.sent(),
@@ -96,6 +96,14 @@ TEST_F(OnlineLobby, TheLobbyBecomesTheGameRoomAndQuitLeaves) {
   EXPECT_TRUE(gui_test::pump_until([&] { return server.connected() == 0; }));
   gui_test::pump(400);
   EXPECT_EQ(output.spoken().size(), 1u) << "leaving is not a lost connection";
+
+  // Coming back makes a fresh connection and a fresh lobby.
+  activate_row(window->menu, "Online Game.");
+  ASSERT_TRUE(wait_for_rows(online::lobby_rows));
+  EXPECT_TRUE(gui_test::pump_until([&] { return server.connected() == 1; }));
+  server.push("Quill", "speak|again");
+  EXPECT_TRUE(gui_test::pump_until([&] { return output.spoken().size() == 2; }));
+  EXPECT_EQ(output.spoken().back(), "again");
 }
 
 TEST_F(OnlineLobby, BackLeavesAndAServerThatGoesAwayIsSaidOnce) {
