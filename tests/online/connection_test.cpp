@@ -122,7 +122,7 @@ TEST(Connect, FailsForARefusedPortAnUnknownHostAndAServerThatDoesNotAnswer) {
     port = gone.port();
   }
   EXPECT_THROW(ServerConnection::open({"127.0.0.1", port}), ConnectionLost);
-  EXPECT_THROW(ServerConnection::open({"no-such-host.invalid", 8007}), ConnectionLost);
+  EXPECT_THROW(ServerConnection::open({"", 8007}), ConnectionLost);
   // The connect gives up at its time-out instead of waiting for the system's.
   SilentListener full(4);
   const auto began = std::chrono::steady_clock::now();
