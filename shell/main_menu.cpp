@@ -31,9 +31,10 @@ void Mywin::am(const wxString& row) {
   // matches none does nothing more. The game rows join this table with the
   // board screen and the online client.
   using RowAction = void (Mywin::*)();
-  static constexpr std::array<std::pair<std::string_view, RowAction>, 2> actions{{
+  static constexpr std::array<std::pair<std::string_view, RowAction>, 3> actions{{
       {"Exit.", &Mywin::exit_row},
       {"Settings.", &Mywin::settings_row},
+      {"Online Game.", &Mywin::online_row},
   }};
   const std::string text = row.utf8_string();
   for (const auto& [name, action] : actions) {

@@ -24,7 +24,12 @@
 
 #include "menu_list.hpp"
 #include "output.hpp"
+#include "server_address.hpp"
 #include "workers.hpp"
+
+namespace online {
+class OnlineClient;
+}
 
 namespace shell {
 
@@ -67,6 +72,12 @@ class Mywin : public wxFrame {
   void settings();
   void savesettings();
 
+  // The online client: the lobby and game room, whose rows go to om, and
+  // the network poll okread on the screen's 300 ms timer.
+  void onlinemenu();
+  void om(const wxString& row);
+  void okread();
+
   // Steps every screen starts with: an empty accelerator table, and a new
   // panel that gets every key. The caller stores the panel in its member.
   wxPanel* make_screen_panel();
@@ -92,6 +103,10 @@ class Mywin : public wxFrame {
   wxAcceleratorTable accel_tbl;
   wxWeakRef<MenuList> dicts;
   wxWeakRef<wxTextCtrl> t1;
+  // Where "Online Game." connects; tests point it at their own server.
+  online::ServerAddress server;
+  // The current visit to the lobby, with its network poll.
+  std::shared_ptr<online::OnlineClient> online;
 
  private:
   // The dictionary behind the please-wait screen, then the main menu; on a
@@ -102,6 +117,7 @@ class Mywin : public wxFrame {
 
   void exit_row();
   void settings_row();
+  void online_row();
 
   Output& output_;
   std::string settings_file_;

@@ -1,0 +1,19 @@
+#include "online_client.hpp"
+#include "protocol.hpp"
+#include "server_connection.hpp"
+
+namespace online {
+
+void connect_to_server(const ServerAddress& address) {
+  std::shared_ptr<ServerConnection> connection = ServerConnection::open(address);
+  std::string name;
+  {
+    auto held = lorekeep::hold();
+    name = lorekeep::state().username;
+  }
+  connection->send(server_command("login ", name));
+  auto held = lorekeep::hold();
+  lorekeep::state().socket = std::move(connection);
+}
+
+}  // namespace online

@@ -1,0 +1,304 @@
+#include "network_poll.hpp"
+
+#include "bag.hpp"
+#include "server_connection.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace online {
+
+namespace {
+
+using lorekeep::ScoreMap;
+using lorekeep::State;
+
+ScoreMap& online_scores(State& g) {
+  auto* scores = std::get_if<ScoreMap>(&g.userscores);
+  if (!scores) throw LineError("the scores are not an online game's");
+  return *scores;
+}
+
+ScoreMap::iterator entry_of(ScoreMap& scores, const std::string& name) {
+  return std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
+int& bag_count(State& g, char letter) {
+  auto found = g.letters.find(letter);
+  if (found == g.letters.end()) throw LineError(std::string("the bag has no ") + letter);
+  return found->second;
+}
+
+void take_from_bag(State& g, char letter) {
+  int& count = bag_count(g, letter);
+  if (count <= 0) throw LineError(std::string("the bag holds no ") + letter + " to take");
+  --count;
+}
+
+void require_game(const State& g) {
+  if (g.board.size() != static_cast<std::size_t>(lorekeep::board_size))
+    throw LineError("no game is in progress");
+}
+
+// The creator's Output while it deals a game for more than five players:
+// its bag doubles every count after the extra letters went in, while the
+// others double a fresh bag and then add the extras one "replace" line at
+// a time; so each extra letter's line goes out twice.
+class ExtraLettersTwice final : public shell::Output {
+ public:
+  explicit ExtraLettersTwice(shell::Output& out) : out_(out) {}
+  void speak(std::string_view text) override { out_.speak(text); }
+  void play(std::string_view sound) override { out_.play(sound); }
+  void send(std::string_view line) override {
+    out_.send(line);
+    if (line.starts_with("send replace|")) out_.send(line);
+  }
+  void write_cell(int x, int y, std::string_view text) override { out_.write_cell(x, y, text); }
+
+ private:
+  shell::Output& out_;
+};
+
+// Bag counts double above this many players.
+constexpr int doubled_bag_players = 5;
+
+}  // namespace
+
+const NetworkPoll::KindEffect NetworkPoll::effects[] = {
+    {"speak", &NetworkPoll::speak},
+    {"setvalue", &NetworkPoll::setvalue},
+    {"replace", &NetworkPoll::replace},
+    {"play", &NetworkPoll::play},
+    {"quit", &NetworkPoll::quit},
+    {"arrived", &NetworkPoll::arrived},
+    {"creator", &NetworkPoll::creator},
+    {"resetscores", &NetworkPoll::resetscores},
+    {"do_start", &NetworkPoll::do_start},
+    {"chat", &NetworkPoll::chat},
+    {"secondmenu", &NetworkPoll::secondmenu},
+    {"copy", &NetworkPoll::copy},
+    {"start", &NetworkPoll::start},
+    {"yourturn", &NetworkPoll::yourturn},
+    {"remove", &NetworkPoll::remove},
+    {"placeboard", &NetworkPoll::placeboard},
+    {"score", &NetworkPoll::score},
+    {"trade", &NetworkPoll::trade},
+    {"word", &NetworkPoll::word},
+    {"endgame", &NetworkPoll::endgame},
+};
+
+NetworkPoll::NetworkPoll(gameplay::Table table, PollHooks hooks)
+    : table_(table), hooks_(std::move(hooks)) {}
+
+void NetworkPoll::tick() {
+  if (stopped_) return;
+  std::shared_ptr<lorekeep::Connection> connection;
+  {
+    auto held = lorekeep::hold();
+    connection = lorekeep::state().socket;
+  }
+  try {
+    if (connection) recv_.append(connection->receive());
+  } catch (const ConnectionLost&) {
+    connection_lost();
+    return;
+  } catch (...) {
+    // Any other failure to receive is no data.
+  }
+  try {
+    while (!stopped_) {
+      std::optional<ServerLine> line = recv_.next();
+      if (!line) break;
+      apply(*line);
+    }
+  } catch (const ConnectionLost&) {
+    connection_lost();
+  } catch (...) {
+    // The failed line is gone; the ones after it wait for the next tick.
+  }
+}
+
+void NetworkPoll::apply(const ServerLine& line) {
+  for (const KindEffect& each : effects) {
+    if (line.kind() != each.kind) continue;
+    auto held = lorekeep::hold();
+    (this->*each.effect)(line);
+    return;
+  }
+}
+
+void NetworkPoll::stop() {
+  stopped_ = true;
+  recv_.clear();
+}
+
+void NetworkPoll::connection_lost() {
+  if (stopped_) return;
+  stopped_ = true;
+  recv_.clear();
+  table_.out.speak(connection_lost_sentence);
+}
+
+void NetworkPoll::send(const std::string& line) {
+  try {
+    table_.out.send(line);
+  } catch (const std::exception& failure) {
+    throw ConnectionLost(failure.what());
+  }
+}
+
+template <class Hook>
+const Hook& NetworkPoll::hook(const Hook& wanted, const char* name) const {
+  if (!wanted) throw LineError(std::string("nothing is there to ") + name);
+  return wanted;
+}
+
+void NetworkPoll::speak(const ServerLine& line) { table_.out.speak(line.text(1)); }
+
+void NetworkPoll::setvalue(const ServerLine& line) {
+  const int x = line.square(1);
+  const int y = line.square(2);
+  const int code = line.code(3);
+  State& g = lorekeep::state();
+  if (g.values.size() != static_cast<std::size_t>(lorekeep::board_size))
+    throw LineError("no square codes to change");
+  g.values[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = code;
+}
+
+void NetworkPoll::replace(const ServerLine& line) { ++bag_count(lorekeep::state(), line.letter(1)); }
+
+void NetworkPoll::play(const ServerLine& line) { table_.out.play(line.text(1)); }
+
+void NetworkPoll::quit(const ServerLine& line) {
+  const std::string name = line.text(1);
+  State& g = lorekeep::state();
+  if (g.board.empty()) return;
+  ScoreMap& scores = online_scores(g);
+  auto found = entry_of(scores, name);
+  if (found == scores.end()) throw LineError("no score for " + name);
+  scores.erase(found);
+}
+
+void NetworkPoll::arrived(const ServerLine& line) {
+  const std::string name = line.text(1);
+  ScoreMap& scores = online_scores(lorekeep::state());
+  auto found = entry_of(scores, name);
+  if (found == scores.end())
+    scores.emplace_back(name, 0);
+  else
+    found->second = 0;
+}
+
+void NetworkPoll::creator(const ServerLine&) {}
+
+void NetworkPoll::resetscores(const ServerLine&) { lorekeep::state().userscores = ScoreMap{}; }
+
+namespace {
+
+int players_of(const ServerLine& line) {
+  const int players = line.number(1);
+  if (players < 1 || players > most_players) throw LineError("not a number of players");
+  return players;
+}
+
+}  // namespace
+
+void NetworkPoll::do_start(const ServerLine& line) {
+  const int players = players_of(line);
+  const auto& setup = hook(hooks_.setup_board, "set up a game");
+  const auto& open = hook(hooks_.open_board, "show the board");
+  ExtraLettersTwice twice(table_.out);
+  gameplay::Table table = players > doubled_bag_players ? table_.with_output(twice) : table_;
+  setup(table, players, std::nullopt);
+  open();
+}
+
+void NetworkPoll::chat(const ServerLine& line) { lorekeep::state().chat.push_back(line.text(1)); }
+
+void NetworkPoll::secondmenu(const ServerLine&) { hook(hooks_.show_game_room, "show the game room")(); }
+
+void NetworkPoll::copy(const ServerLine& line) {
+  hook(hooks_.copy_to_clipboard, "copy to")(line.text(1));
+}
+
+void NetworkPoll::start(const ServerLine& line) {
+  const int players = players_of(line);
+  lorekeep::Codes codes = read_board_rows(line.raw(2));
+  const auto& setup = hook(hooks_.setup_board, "set up a game");
+  const auto& open = hook(hooks_.open_board, "show the board");
+  State& g = lorekeep::state();
+  setup(table_, players, std::move(codes));
+  g.turn = 1;
+  open();
+  g.turn = -1;
+}
+
+void NetworkPoll::yourturn(const ServerLine&) {
+  State& g = lorekeep::state();
+  g.turn = 0;
+  table_.out.speak("It is your turn.");
+  std::string drawn;
+  while (g.rack.size() < 7) {
+    const std::optional<char> letter = engine::select_letter(g.letters);
+    if (!letter) {
+      hook(hooks_.end_game, "end the game")(table_);
+      return;
+    }
+    g.rack.push_back(*letter);
+    drawn += *letter;
+    drawn += ", ";
+    send(server_command("remove ", std::string(1, *letter)));
+  }
+  if (!drawn.empty()) table_.out.speak("You draw the following letters: " + drawn);
+}
+
+void NetworkPoll::remove(const ServerLine& line) { take_from_bag(lorekeep::state(), line.letter(1)); }
+
+void NetworkPoll::placeboard(const ServerLine& line) {
+  const int x = line.square(1);
+  const int y = line.square(2);
+  const std::optional<char> letter = line.letter_or_empty(3);
+  State& g = lorekeep::state();
+  require_game(g);
+  g.board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = letter.value_or('\0');
+  table_.out.write_cell(x, y, letter ? std::string(1, *letter) : std::string());
+  if (hooks_.refresh_window) hooks_.refresh_window();
+}
+
+void NetworkPoll::score(const ServerLine& line) {
+  const std::string name = line.text(1);
+  const int points = line.number(2);
+  ScoreMap& scores = online_scores(lorekeep::state());
+  auto found = entry_of(scores, name);
+  if (found == scores.end()) {
+    scores.emplace_back(name, points);
+    return;
+  }
+  int total = 0;
+  if (__builtin_add_overflow(found->second, points, &total)) throw LineError("the score overflows");
+  found->second = total;
+}
+
+void NetworkPoll::trade(const ServerLine& line) {
+  const char back = line.letter(1);
+  const char drawn = line.letter(2);
+  State& g = lorekeep::state();
+  int& back_count = bag_count(g, back);
+  int& drawn_count = bag_count(g, drawn);
+  if (back != drawn && drawn_count <= 0) throw LineError(std::string("the bag holds no ") + drawn);
+  ++back_count;
+  --drawn_count;
+}
+
+void NetworkPoll::word(const ServerLine& line) {
+  lorekeep::WordEntry entry{line.text(1), line.square(2), line.square(3)};
+  lorekeep::state().words.push_back(std::move(entry));
+}
+
+void NetworkPoll::endgame(const ServerLine&) {
+  table_.out.speak(game_over_sentence);
+  lorekeep::state().turn = -1;
+}
+
+}  // namespace online

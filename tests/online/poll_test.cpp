@@ -1,0 +1,291 @@
+// What the network poll does with each kind of server line, with lines
+// that cannot be applied, and with a lost connection.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "poll_fixture.hpp"
+#include "protocol.hpp"
+
+namespace {
+
+using lorekeep::ScoreMap;
+using online_test::PollTest;
+using online_test::scores;
+using Strings = std::vector<std::string>;
+
+lorekeep::State& g() { return lorekeep::state(); }
+
+struct KindCase {
+  std::string line;
+  std::function<void()> before;
+  std::function<void(PollTest&)> check;
+};
+
+class Kinds : public PollTest {
+ protected:
+  void run(const std::vector<KindCase>& cases) {
+    for (const KindCase& c : cases) {
+      SCOPED_TRACE(c.line);
+      online_test::start_a_game();
+      g().socket = connection;
+      out.clear();
+      if (c.before) c.before();
+      tick_with(c.line + "\r\n");
+      c.check(*this);
+    }
+  }
+};
+
+TEST_F(Kinds, EachServerKindHasItsEffect) {
+  run({
+      {"arrived|Bob", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", 0}})); }},
+      {"arrived|Quill", [] { g().userscores = ScoreMap{{"Quill", 40}}; },
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}})); }},
+      {"creator", nullptr, [](PollTest& t) {
+         EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}}));
+         EXPECT_TRUE(t.out.events().empty());
+       }},
+      {"resetscores", nullptr, [](PollTest&) { EXPECT_TRUE(scores().empty()); }},
+      {"chat|hello there", nullptr, [](PollTest& t) {
+         EXPECT_EQ(g().chat, Strings{"hello there"});
+         EXPECT_TRUE(t.out.spoken().empty());
+       }},
+      {"secondmenu", nullptr, [](PollTest& t) { EXPECT_EQ(t.game_rooms, 1); }},
+      {"copy|4711", nullptr, [](PollTest& t) { EXPECT_EQ(t.clipboard, "4711"); }},
+      {"yourturn", [] { g().rack = {'a', 'b', 'c', 'd', 'e', 'f', 'g'}; }, [](PollTest& t) {
+         EXPECT_EQ(t.out.spoken(), Strings{"It is your turn."});
+         EXPECT_TRUE(t.out.sent().empty());
+         EXPECT_EQ(g().turn, 0);
+       }},
+      {"endgame|", [] { g().turn = 1; }, [](PollTest& t) {
+         EXPECT_EQ(t.out.spoken(), Strings{std::string(online::game_over_sentence)});
+         EXPECT_EQ(g().turn, -1);
+         EXPECT_TRUE(t.out.sent().empty());
+       }},
+      {"nosuchkind|1|2", nullptr, [](PollTest& t) { EXPECT_TRUE(t.out.events().empty()); }},
+  });
+}
+
+TEST_F(Kinds, EachRelayedKindIsApplied) {
+  run({
+      {"speak|%n played cat", nullptr,
+       [](PollTest& t) { EXPECT_EQ(t.out.spoken(), Strings{"%n played cat"}); }},
+      {"play|swipe.ogg", nullptr, [](PollTest& t) { EXPECT_EQ(t.out.played(), Strings{"swipe.ogg"}); }},
+      {"setvalue|3|4|7", nullptr, [](PollTest& t) {
+         EXPECT_EQ(g().values[3][4], 7);
+         EXPECT_TRUE(t.out.cells().empty());
+       }},
+      {"replace|q", nullptr, [](PollTest&) { EXPECT_EQ(g().letters['q'], 6); }},
+      {"remove|e", nullptr, [](PollTest&) { EXPECT_EQ(g().letters['e'], 4); }},
+      {"trade|a|b", nullptr, [](PollTest&) {
+         EXPECT_EQ(g().letters['a'], 6);
+         EXPECT_EQ(g().letters['b'], 4);
+       }},
+      {"placeboard|3|4|k", nullptr, [](PollTest& t) {
+         EXPECT_EQ(g().board[3][4], 'k');
+         EXPECT_EQ(t.out.cells(), (std::vector<test_support::CellWrite>{{3, 4, "k"}}));
+         EXPECT_EQ(t.refreshes, 1);
+       }},
+      {"placeboard|3|4||", [] { g().board[3][4] = 'k'; }, [](PollTest& t) {
+         EXPECT_EQ(g().board[3][4], '\0');
+         EXPECT_EQ(t.out.cells(), (std::vector<test_support::CellWrite>{{3, 4, ""}}));
+       }},
+      {"word|cat|6|7|", nullptr,
+       [](PollTest&) { EXPECT_EQ(g().words, (std::vector<lorekeep::WordEntry>{{"cat", 6, 7}})); }},
+      {"score|Quill|12", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 12}})); }},
+      {"score|Quill|-5", [] { g().userscores = ScoreMap{{"Quill", 3}}; },
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", -2}})); }},
+      {"score|Bob|-3", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", -3}})); }},
+      {"quit|Bob", [] { g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}}; },
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}})); }},
+      {"quit|Bob",
+       [] {
+         g().board = {};
+         g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}};
+       },
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}, {"Bob", 2}})); }},
+  });
+}
+
+TEST_F(PollTest, TheFirstTurnFillsTheRackAndReportsEachLetterWithoutLoweringTheBag) {
+  const lorekeep::Bag bag = g().letters;
+  tick_with("yourturn\r\n");
+  ASSERT_EQ(g().rack.size(), 7u);
+  Strings removes;
+  std::string drawn;
+  for (char letter : g().rack) {
+    removes.push_back(std::string("remove ") + letter + "\n");
+    drawn += std::string(1, letter) + ", ";
+  }
+  EXPECT_EQ(out.sent(), removes);
+  EXPECT_EQ(out.spoken(), (Strings{"It is your turn.", "You draw the following letters: " + drawn}));
+  EXPECT_EQ(g().letters, bag);
+  EXPECT_EQ(g().turn, 0);
+}
+
+// The turn's draw leaves the bag's counts as they are, so the bag is out
+// of letters on this draw only when it was empty before.
+TEST_F(PollTest, AnEmptyBagAtTheTurnEndsTheGame) {
+  g().letters = {{'a', 0}, {'b', 0}};
+  g().rack = {'z'};
+  tick_with("yourturn\r\n");
+  EXPECT_EQ(g().rack, lorekeep::Rack{'z'});
+  EXPECT_TRUE(out.sent().empty());
+  EXPECT_EQ(games_ended, 1);
+  EXPECT_EQ(out.spoken(), Strings{"It is your turn."});
+}
+
+TEST_F(PollTest, DoStartDealsANewBoardAndLeavesTheTurn) {
+  g().turn = 0;
+  tick_with("do_start|2\r\n");
+  ASSERT_EQ(set_ups.size(), 1u);
+  EXPECT_EQ(set_ups[0].players, 2);
+  EXPECT_FALSE(set_ups[0].codes);
+  EXPECT_EQ(boards_opened, (std::vector<int>{0}));
+  EXPECT_EQ(g().turn, 0);
+}
+
+TEST_F(PollTest, ABigGamesCreatorSendsEachExtraLetterTwice) {
+  on_set_up = [](gameplay::Table& table) {
+    table.out.send("send start|6|rows\n");
+    table.out.send("send replace|q\n");
+  };
+  tick_with("do_start|6\r\n");
+  EXPECT_EQ(out.sent(), (Strings{"send start|6|rows\n", "send replace|q\n", "send replace|q\n"}));
+  out.clear();
+  tick_with("do_start|5\r\n");
+  EXPECT_EQ(out.sent(), (Strings{"send start|6|rows\n", "send replace|q\n"}));
+}
+
+TEST_F(PollTest, StartSetsUpTheGivenBoardAndWaits) {
+  lorekeep::Codes codes = lorekeep::basevalues;
+  codes[0][14] = 9;
+  codes[14][0] = 5;
+  tick_with("start|3|" + online::board_rows(codes) + "\r\n");
+  ASSERT_EQ(set_ups.size(), 1u);
+  EXPECT_EQ(set_ups[0].players, 3);
+  EXPECT_EQ(set_ups[0].codes, codes);
+  EXPECT_EQ(boards_opened, (std::vector<int>{1}));
+  EXPECT_EQ(g().turn, -1);
+}
+
+// Each bad line comes with a good one behind it: the bad one changes
+// nothing and ends the tick; the good one is applied at the next tick.
+TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
+  const std::string good_board = online::board_rows(lorekeep::basevalues);
+  const std::vector<std::pair<std::string, std::function<void()>>> bad{
+      {"setvalue|15|0|1", nullptr},
+      {"setvalue|0|0|10", nullptr},
+      {"setvalue|a|0|1", nullptr},
+      {"setvalue|0|0", nullptr},
+      {"placeboard|0|-1|a", nullptr},
+      {"placeboard|0|0|A", nullptr},
+      {"placeboard|0|0|ab", nullptr},
+      {"placeboard|0|0|a", [] { g().board = {}; }},
+      {"replace|Q", nullptr},
+      {"replace|", nullptr},
+      {"replace|a", [] { g().letters = {}; }},
+      {"remove|z", [] { g().letters['z'] = 0; }},
+      {"trade|a|z", [] { g().letters['z'] = 0; }},
+      {"score|Bob|1.5", nullptr},
+      {"score|Bob", nullptr},
+      {"score|Quill|1", [] { g().userscores = ScoreMap{{"Quill", 2147483647}}; }},
+      {"speak|\xFF", nullptr},
+      {"chat|\xC3", nullptr},
+      {"play|nosuch.ogg", nullptr},
+      {"quit|Nobody", nullptr},
+      {"word|cat|6", nullptr},
+      {"word|cat|6|15|", nullptr},
+      {"do_start|0", nullptr},
+      {"do_start|x", nullptr},
+      {"start|2|" + good_board.substr(1), nullptr},
+      {"start|2|" + good_board.substr(0, 239) + "0", nullptr},
+      {"start|2|x" + good_board.substr(1), nullptr},
+      {"start|2", nullptr},
+  };
+  for (const auto& [line, before] : bad) {
+    SCOPED_TRACE(line);
+    online_test::start_a_game();
+    g().socket = connection;
+    if (before) before();
+    const lorekeep::State was = g();
+    out.clear();
+    set_ups.clear();
+    tick_with(line + "\r\nchat|after\r\n");
+    EXPECT_EQ(g().letters, was.letters);
+    EXPECT_EQ(g().board, was.board);
+    EXPECT_EQ(g().values, was.values);
+    EXPECT_EQ(g().words, was.words);
+    EXPECT_TRUE(out.events().empty());
+    EXPECT_TRUE(set_ups.empty());
+    EXPECT_TRUE(g().chat.empty());
+    poll.tick();
+    EXPECT_EQ(g().chat, Strings{"after"});
+  }
+}
+
+TEST_F(PollTest, AGameLineWithNothingToShowItFails) {
+  online::NetworkPoll bare(table, {});
+  connection->arrivals = {"secondmenu\r\ndo_start|2\r\ncopy|1\r\nchat|x\r\n"};
+  for (int tick = 0; tick < 3; ++tick) bare.tick();
+  EXPECT_TRUE(g().chat.empty());
+  bare.tick();
+  EXPECT_EQ(g().chat, Strings{"x"});
+}
+
+TEST_F(PollTest, ALostConnectionIsSaidOnceAndThePollStops) {
+  connection->lost = true;
+  connection->arrivals = {"chat|x\r\n"};
+  poll.tick();
+  poll.tick();
+  EXPECT_EQ(out.spoken(), Strings{std::string(online::connection_lost_sentence)});
+  EXPECT_TRUE(poll.stopped());
+}
+
+TEST_F(PollTest, AFailedSendOfTheTurnIsSaidOnceAndThePollStops) {
+  out.fail_sends();
+  tick_with("yourturn\r\nchat|later\r\n");
+  poll.tick();
+  EXPECT_EQ(out.spoken(), (Strings{"It is your turn.", std::string(online::connection_lost_sentence)}));
+  EXPECT_TRUE(g().chat.empty());
+}
+
+TEST_F(PollTest, LeavingDropsWhatWaitsAndLaterTicksDoNothing) {
+  tick_with("secondmenu\r\npartial");
+  poll.stop();
+  tick_with("|x\r\nchat|y\r\n");
+  EXPECT_EQ(game_rooms, 1);
+  EXPECT_TRUE(g().chat.empty());
+  EXPECT_TRUE(out.spoken().empty());
+}
+
+// Random and cut-off lines of every kind: the poll may refuse them but
+// never crashes, and the bag never goes below zero.
+TEST_F(PollTest, RandomAndTruncatedBytesNeverBreakThePoll) {
+  const Strings kinds{"speak", "setvalue", "replace", "play", "quit", "arrived", "creator",
+                      "resetscores", "do_start", "chat", "secondmenu", "copy", "start", "yourturn",
+                      "remove", "placeboard", "score", "trade", "word", "endgame", "\n", ""};
+  const Strings values{"", "0", "14", "15", "-1", "9", "10", "a", "z", "Q", "ok.ogg", "\xFF", "|",
+                       "2147483648", "-2147483648", "Quill", "Bob", "\r", "\n", "b", "00000"};
+  std::mt19937 random(99);
+  auto pick = [&](const Strings& from) { return from[random() % from.size()]; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    for (int line = 0; line < 4; ++line) {
+      bytes += pick(kinds);
+      for (int field = static_cast<int>(random() % 4); field > 0; --field) bytes += "|" + pick(values);
+      if (random() % 5) bytes += "\r\n";
+    }
+    if (random() % 3 == 0) bytes.resize(random() % (bytes.size() + 1));
+    if (random() % 4 == 0) bytes += std::string(1, static_cast<char>(random()));
+    tick_with(bytes);
+    for (const auto& [letter, count] : g().letters) ASSERT_GE(count, 0) << letter;
+    if (g().rack.size() >= 7) g().rack.clear();
+  }
+}
+
+}  // namespace
