@@ -1,0 +1,53 @@
+#include "turn_support.hpp"
+
+#include "speech.hpp"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace gameplay {
+
+void say(Table& table, std::string_view text) {
+  try {
+    table.out.speak(text);
+  } catch (const shell::SpeechError&) {
+    // The voice is slow or gone; the game goes on without this sentence.
+  }
+}
+
+void relay(Table& table, std::string_view kind_and_fields) {
+  bool online = false;
+  {
+    auto held = lorekeep::hold();
+    online = lorekeep::state().mode == "online";
+  }
+  if (online) table.out.send("send " + std::string(kind_and_fields) + "\n");
+}
+
+std::optional<char> pick_tile(const lorekeep::Bag& bag, Dice& dice) {
+  long long total = 0;
+  for (const auto& [letter, count] : bag) {
+    if (count < 0) throw std::invalid_argument(std::string("the bag holds a negative count for '") + letter + "'");
+    total += count;
+  }
+  if (total == 0) return std::nullopt;
+  // The dice roll ints; a bag never holds more tiles than that.
+  if (total > std::numeric_limits<int>::max()) throw std::invalid_argument("the bag holds too many tiles");
+  long long tile = dice.roll(0, static_cast<int>(total - 1));
+  for (const auto& [letter, count] : bag) {
+    if (tile < count) return letter;
+    tile -= count;
+  }
+  return std::nullopt;
+}
+
+std::optional<char> draw_tile(Dice& dice) {
+  auto held = lorekeep::hold();
+  auto& bag = lorekeep::state().letters;
+  const auto letter = pick_tile(bag, dice);
+  if (letter) --bag[*letter];
+  return letter;
+}
+
+}  // namespace gameplay

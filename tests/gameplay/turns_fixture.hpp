@@ -1,0 +1,83 @@
+// A table for the turn operations: recorded output, pauses that take no
+// time, seeded dice, and the shared state of one test given back at its end.
+#pragma once
+
+#include "game_context.hpp"
+#include "recording_output.hpp"
+#include "shared_position.hpp"
+#include "small_dictionary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace turns_test {
+
+class NoPauses final : public gameplay::Pauses {
+ public:
+  void pause(int seconds) override { taken.push_back(seconds); }
+  std::vector<int> taken;
+};
+
+// A board with `word` laid from (x, y) along x ('h') or y ('v').
+inline void lay(lorekeep::Board& board, std::string_view word, int x, int y, char dir = 'h') {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const int n = static_cast<int>(i);
+    board[static_cast<std::size_t>(dir == 'h' ? x + n : x)][static_cast<std::size_t>(dir == 'h' ? y : y + n)] = word[i];
+  }
+}
+
+inline lorekeep::Board empty_board() { return lorekeep::Board(lorekeep::board_size); }
+inline lorekeep::Codes plain_codes() { return lorekeep::Codes(lorekeep::board_size); }
+
+inline lorekeep::Bag bag_of(std::initializer_list<std::pair<char, int>> counts) {
+  lorekeep::Bag bag;
+  for (char c = 'a'; c <= 'z'; ++c) bag[c] = 0;
+  for (const auto& [letter, count] : counts) bag[letter] = count;
+  return bag;
+}
+
+inline int tiles_in(const lorekeep::Bag& bag) {
+  int total = 0;
+  for (const auto& [letter, count] : bag) total += count;
+  return total;
+}
+
+// Saves the game's state at the start of a test and puts it back at the end.
+class TurnsTest : public ::testing::Test {
+ protected:
+  TurnsTest() {
+    auto held = lorekeep::hold();
+    saved_ = lorekeep::state();
+  }
+  ~TurnsTest() override {
+    workers.wait_for_all();
+    auto held = lorekeep::hold();
+    lorekeep::state() = saved_;
+  }
+
+  // Puts a board, its codes and a dictionary of `words` in place.
+  void position(lorekeep::Board board, lorekeep::Codes codes, std::initializer_list<std::string> words) {
+    position_.reset();
+    position_.emplace(std::move(board), std::move(codes), small_dictionary(words));
+  }
+
+  test_support::RecordingOutput out;
+  NoPauses pauses;
+  gameplay::Dice dice{7};
+  gameplay::Generation generation;
+  shell::Workers workers;
+  gameplay::Table table{out, pauses, dice, generation, workers};
+
+ private:
+  lorekeep::State saved_;
+  std::optional<SharedPosition> position_;
+};
+
+}  // namespace turns_test
