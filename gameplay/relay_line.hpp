@@ -27,4 +27,13 @@ inline std::string server_command(std::string_view command) {
   return std::string(command) + '\n';
 }
 
+// `text` with every carriage return and line feed turned into a blank, for
+// a typed text that goes into one line of its own.
+inline std::string one_line(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  return line;
+}
+
 }  // namespace gameplay
