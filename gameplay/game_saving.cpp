@@ -1,13 +1,13 @@
 #include "game_saving.hpp"
 
-#include "lorekeep.hpp"
-
 #include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "lorekeep.hpp"
 
 namespace gameplay {
 
@@ -22,8 +22,7 @@ Value letter_text(char letter) { return letter == '\0' ? std::string() : std::st
 
 template <typename Grid, typename Cell>
 Value board_sized(const Grid& grid, Cell cell) {
-  if (grid.size() != static_cast<std::size_t>(lorekeep::board_size))
-    throw std::logic_error("no game is in progress");
+  if (grid.size() != static_cast<std::size_t>(lorekeep::board_size)) throw std::logic_error("no game is in progress");
   Value columns = Value::array();
   for (const auto& column : grid) {
     Value stored = Value::array();

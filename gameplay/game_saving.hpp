@@ -4,10 +4,10 @@
 // words), in the format the settings file is stored in.
 #pragma once
 
-#include "plain_data.hpp"
-
 #include <ctime>
 #include <string>
+
+#include "plain_data.hpp"
 
 namespace gameplay {
 

@@ -2,16 +2,16 @@
 // scores, the bag, the turn, wards, spell points, the dragons' level and
 // the hint. Each reads the state under the lock, so a dragon moving on
 // its worker meanwhile is heard before or after, never half way.
-#include "geometry.hpp"
-#include "key_branches.hpp"
-#include "turn_support.hpp"
-
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "geometry.hpp"
+#include "key_branches.hpp"
+#include "turn_support.hpp"
 
 namespace gameplay {
 

@@ -2,15 +2,15 @@
 // (J, I), and sending a chat line (F2). The review keys step a position
 // through their list; at either end the position stays, the end is
 // announced and its entry is heard again.
-#include "geometry.hpp"
-#include "key_branches.hpp"
-#include "relay_line.hpp"
-#include "turn_support.hpp"
-
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "geometry.hpp"
+#include "key_branches.hpp"
+#include "relay_line.hpp"
+#include "turn_support.hpp"
 
 namespace gameplay {
 

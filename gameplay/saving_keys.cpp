@@ -1,13 +1,13 @@
 // Saving the game (Ctrl+S) and leaving it (Q).
-#include "game_saving.hpp"
-#include "key_branches.hpp"
-#include "relay_line.hpp"
-#include "turn_support.hpp"
-
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "game_saving.hpp"
+#include "key_branches.hpp"
+#include "relay_line.hpp"
+#include "turn_support.hpp"
 
 namespace gameplay {
 
@@ -52,8 +52,7 @@ KeyResult save_game(BoardKeys& keys, const Key&) {
     return KeyResult::consumed;
   }
   try {
-    const std::optional<std::string> folder =
-        keys.ui.choose_folder("Please choose a directory to save your file in.");
+    const std::optional<std::string> folder = keys.ui.choose_folder("Please choose a directory to save your file in.");
     if (!folder) return KeyResult::consumed;
     write_saved_game(save_file_path(*folder, local_date_today()));
     keys.ui.inform("Game saved!", "All right!");

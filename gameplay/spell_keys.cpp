@@ -5,12 +5,6 @@
 // (refusals, the square's new code, the random choices, the spent point),
 // so no other thread sees half of it; what the player and the other
 // players hear follows once the lock is let go.
-#include "cell_name.hpp"
-#include "geometry.hpp"
-#include "key_branches.hpp"
-#include "relay_line.hpp"
-#include "turn_support.hpp"
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -18,6 +12,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cell_name.hpp"
+#include "geometry.hpp"
+#include "key_branches.hpp"
+#include "relay_line.hpp"
+#include "turn_support.hpp"
 
 namespace gameplay {
 
@@ -44,10 +44,10 @@ struct Magic {
   int code;
   std::string_view name;
 };
-constexpr std::array<Magic, 4> curses{{
-    {6, "Rotting Curse"}, {7, "Undead Tile"}, {8, "Unholy Fire"}, {9, "Curse Of The Ancients"}}};
-constexpr std::array<Magic, 4> blessings{{
-    {1, "Gardian Of Earth"}, {2, "Gardian Of Air"}, {3, "Gardian Of Water"}, {4, "Gardian Of Fire"}}};
+constexpr std::array<Magic, 4> curses{
+    {{6, "Rotting Curse"}, {7, "Undead Tile"}, {8, "Unholy Fire"}, {9, "Curse Of The Ancients"}}};
+constexpr std::array<Magic, 4> blessings{
+    {{1, "Gardian Of Earth"}, {2, "Gardian Of Air"}, {3, "Gardian Of Water"}, {4, "Gardian Of Fire"}}};
 
 // What a cast makes heard, decided while the lock is held.
 struct Cast {
@@ -102,9 +102,9 @@ Cast cast_mystery(lorekeep::State& shared, Dice& dice) {
   if (code != plain) return refused("You can only do this to tiles that are not enchanted.");
   code = mystery_code;
   const std::string phrase = magic_phrase(dice);
-  return square_cast(shared, code, "mystery.ogg", "With these words you turn this tile into a mystery! " + phrase,
-                     "With these words, " + shared.username + " turns " + CellName(shared.x, shared.y) +
-                         " into a mystery! " + phrase);
+  return square_cast(
+      shared, code, "mystery.ogg", "With these words you turn this tile into a mystery! " + phrase,
+      "With these words, " + shared.username + " turns " + CellName(shared.x, shared.y) + " into a mystery! " + phrase);
 }
 
 Cast cast_uncurse(lorekeep::State& shared, Dice& dice) {
@@ -138,8 +138,8 @@ Cast cast_ward(lorekeep::State& shared, Dice& dice) {
   const std::string phrase = magic_phrase(dice);
   Cast cast;
   cast.sound = "ward.ogg";
-  cast.sentence = "Protected from fire, scourge of the undead. May this ward protect you from curses on a turn! " +
-                  phrase;
+  cast.sentence =
+      "Protected from fire, scourge of the undead. May this ward protect you from curses on a turn! " + phrase;
   cast.lines = {relay_line("speak", {shared.username + " casts a ward of protection."}),
                 relay_line("play", {"ward.ogg"})};
   return cast;

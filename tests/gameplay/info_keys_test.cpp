@@ -1,9 +1,9 @@
-#include "key_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "key_fixture.hpp"
 
 namespace {
 
@@ -14,7 +14,9 @@ Key with(char c, bool ctrl, bool shift) { return Key{static_cast<unsigned char>(
 
 class InformationKeys : public key_test::KeyTest {
  protected:
-  InformationKeys() { keys_.start_hint = [this] { ++hints_started_; }; }
+  InformationKeys() {
+    keys_.start_hint = [this] { ++hints_started_; };
+  }
   int hints_started_ = 0;
 };
 
@@ -58,21 +60,37 @@ TEST_F(InformationKeys, SentencesOfTheStateAndTheKeyPassedOn) {
   };
   const Case cases[] = {
       {"bag", [](lorekeep::State&) {}, 'B', "there are 52 letters left in the bag."},
-      {"one tile", [](lorekeep::State& s) { s.letters = {{'a', 1}, {'b', 0}}; }, 'B',
-       "there are 1 letters left in the bag."},
+      {"one tile",
+       [](lorekeep::State& s) {
+         s.letters = {{'a', 1}, {'b', 0}};
+       },
+       'B', "there are 1 letters left in the bag."},
       {"empty bag", [](lorekeep::State& s) { s.letters.clear(); }, 'B', "there are 0 letters left in the bag."},
       {"your turn", [](lorekeep::State&) {}, 'P', "It is your turn."},
       {"dragons", [](lorekeep::State& s) { s.turn = 1; }, 'P', "It is the dragon's turn."},
       {"game over", [](lorekeep::State& s) { s.turn = -1; }, 'P', "It is the dragon's turn."},
       {"online, yours", [](lorekeep::State& s) { s.mode = "online"; }, 'P', "It is your turn."},
-      {"online, waiting", [](lorekeep::State& s) { s.mode = "online"; s.turn = -1; }, 'P', "It is not your turn."},
+      {"online, waiting",
+       [](lorekeep::State& s) {
+         s.mode = "online";
+         s.turn = -1;
+       },
+       'P', "It is not your turn."},
       {"no ward", [](lorekeep::State&) {}, 'F', "You have 0 firy protections against curses."},
       {"one ward", [](lorekeep::State& s) { s.wards = 1; }, 'F', "You have 1 firy protections against curses."},
       {"points", [](lorekeep::State& s) { s.spellpoints = 3; }, 'W', "You have 3 spell points."},
       {"no dragons", [](lorekeep::State& s) { s.aidifficulty.clear(); }, 'O', "You don't appear to be up against AI."},
       {"one dragon", [](lorekeep::State& s) { s.aidifficulty = {1}; }, 'O', "The AI is set to easy."},
-      {"two dragons", [](lorekeep::State& s) { s.aidifficulty = {2, 3}; }, 'O', "The AI is set to medium and hard."},
-      {"three dragons", [](lorekeep::State& s) { s.aidifficulty = {3, 3, 1}; }, 'O', "The AI is set to hard and hard."},
+      {"two dragons",
+       [](lorekeep::State& s) {
+         s.aidifficulty = {2, 3};
+       },
+       'O', "The AI is set to medium and hard."},
+      {"three dragons",
+       [](lorekeep::State& s) {
+         s.aidifficulty = {3, 3, 1};
+       },
+       'O', "The AI is set to hard and hard."},
   };
   for (const Case& c : cases) {
     lorekeep::State before = shared();

@@ -1,11 +1,11 @@
-#include "key_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "key_fixture.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "key_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "key_fixture.hpp"
 
 namespace {
 
@@ -69,12 +69,8 @@ TEST_F(WordReview, JAndIWalkTheWordsAndRepeatTheEnds) {
     std::vector<std::string> spoken;
     int x, y;
   } steps[] = {
-      {'J', {"tea"}, 8, 6},
-      {'J', {"jot"}, 9, 0},
-      {'J', {"Bottom of list.", "jot"}, 9, 0},
-      {'I', {"tea"}, 8, 6},
-      {'I', {"cat"}, 6, 6},
-      {'I', {"Top of list.", "cat"}, 6, 6},
+      {'J', {"tea"}, 8, 6}, {'J', {"jot"}, 9, 0}, {'J', {"Bottom of list.", "jot"}, 9, 0},
+      {'I', {"tea"}, 8, 6}, {'I', {"cat"}, 6, 6}, {'I', {"Top of list.", "cat"}, 6, 6},
   };
   shared().turn = 1;  // the dragons are moving: reviewing still works
   for (const auto& step : steps) {
@@ -82,8 +78,8 @@ TEST_F(WordReview, JAndIWalkTheWordsAndRepeatTheEnds) {
     ui_.calls.clear();
     EXPECT_EQ(press(step.key), KeyResult::passed_on);
     EXPECT_EQ(out_.spoken(), step.spoken) << step.key;
-    EXPECT_EQ(ui_.calls, (std::vector<std::string>{"cursor " + std::to_string(step.x) + "," + std::to_string(step.y),
-                                                   "refresh"}));
+    EXPECT_EQ(ui_.calls,
+              (std::vector<std::string>{"cursor " + std::to_string(step.x) + "," + std::to_string(step.y), "refresh"}));
     EXPECT_EQ(shared().x, step.x);
     EXPECT_EQ(shared().y, step.y);
   }

@@ -1,8 +1,3 @@
-#include "game_saving.hpp"
-#include "key_fixture.hpp"
-#include "plain_data.hpp"
-#include "temp_folder.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "game_saving.hpp"
+#include "key_fixture.hpp"
+#include "plain_data.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -79,7 +79,9 @@ ReadBack read_back(const std::string& path) {
 class SaveGame : public key_test::KeyTest {
  protected:
   SaveGame() { ui_.folder_answer = folder_.path().string(); }
-  std::string todays_file() const { return gameplay::save_file_path(folder_.path().string(), gameplay::local_date_today()); }
+  std::string todays_file() const {
+    return gameplay::save_file_path(folder_.path().string(), gameplay::local_date_today());
+  }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))

@@ -1,16 +1,20 @@
-#include "key_fixture.hpp"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "key_fixture.hpp"
+
 namespace {
 
 using gameplay::Key;
 using gameplay::KeyResult;
 using key_test::rack_of;
+
+const std::vector<std::string> curse_names{"Rotting Curse", "Undead Tile", "Unholy Fire", "Curse Of The Ancients"};
+const std::vector<std::string> blessing_names{"Gardian Of Earth", "Gardian Of Air", "Gardian Of Water",
+                                              "Gardian Of Fire"};
 
 Key ctrl(char c, bool shift = false) { return Key{static_cast<unsigned char>(c), true, shift}; }
 
@@ -45,9 +49,8 @@ TEST_F(Spells, ShiftDescribesTheSpellWhateverThePointsTurnOrSquare) {
   const struct {
     char key;
     const char* help;
-  } cases[] = {{'Z', "Blast the rack."},         {'X', "Turn a tile into a mystery."},
-               {'C', "Uncurse a tile."},         {'V', "Curse a tile."},
-               {'B', "Cast a ward of protection."}, {'N', "bless a tile."}};
+  } cases[] = {{'Z', "Blast the rack."}, {'X', "Turn a tile into a mystery."}, {'C', "Uncurse a tile."},
+               {'V', "Curse a tile."},   {'B', "Cast a ward of protection."},  {'N', "bless a tile."}};
   for (const auto& c : cases) {
     out_.clear();
     EXPECT_EQ(press(ctrl(c.key, true)), KeyResult::consumed) << c.key;
@@ -117,23 +120,23 @@ TEST_F(Spells, SquareSpellsSetTheCodeSpeakAndSpendAPointOfflineWithoutSending) {
                                "play disenchant.ogg",
                                "speak With these words you uncurse this tile, may it be free! " + next_phrase()}));
 
-  const char* const blessings[] = {"Gardian Of Earth", "Gardian Of Air", "Gardian Of Water", "Gardian Of Fire"};
   out_.clear();
   EXPECT_EQ(press(ctrl('N')), KeyResult::passed_on);
   const int blessing = next_position();
   EXPECT_EQ(code(), blessing + 1);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play bless.ogg",
-                                                     std::string("speak With these words you bless this tile with the ") +
-                                                         blessings[blessing] + "! " + next_phrase()}));
+  EXPECT_EQ(out_.events(),
+            (std::vector<std::string>{"play bless.ogg",
+                                      std::string("speak With these words you bless this tile with the ") +
+                                          blessing_names[static_cast<std::size_t>(blessing)] + "! " + next_phrase()}));
 
   shared().board[3][4] = 0;
   code() = 0;
   out_.clear();
   EXPECT_EQ(press(ctrl('X')), KeyResult::passed_on);
   EXPECT_EQ(code(), 5);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
-                               "play mystery.ogg",
-                               "speak With these words you turn this tile into a mystery! " + next_phrase()}));
+  EXPECT_EQ(out_.events(),
+            (std::vector<std::string>{"play mystery.ogg",
+                                      "speak With these words you turn this tile into a mystery! " + next_phrase()}));
   EXPECT_EQ(shared().spellpoints, 2);
   EXPECT_EQ(shared().turn, 0);
   EXPECT_TRUE(out_.sent().empty());
@@ -142,7 +145,6 @@ TEST_F(Spells, SquareSpellsSetTheCodeSpeakAndSpendAPointOfflineWithoutSending) {
 
 // Each curse is named as the square is described afterwards.
 TEST_F(Spells, CurseNamesTheCodeItSets) {
-  const std::vector<std::string> names{"Rotting Curse", "Undead Tile", "Unholy Fire", "Curse Of The Ancients"};
   shared().spellpoints = 40;
   std::vector<bool> seen(4, false);
   for (int cast = 0; cast < 40; ++cast) {
@@ -154,7 +156,7 @@ TEST_F(Spells, CurseNamesTheCodeItSets) {
     EXPECT_EQ(code(), 6 + position);
     EXPECT_EQ(out_.events(),
               (std::vector<std::string>{"play curse.ogg", "speak With these words you curse this tile with the " +
-                                                              names[static_cast<std::size_t>(position)] + "! " +
+                                                              curse_names[static_cast<std::size_t>(position)] + "! " +
                                                               next_phrase()}));
   }
   EXPECT_EQ(seen, std::vector<bool>(4, true));
@@ -166,9 +168,10 @@ TEST_F(Spells, CurseNamesTheCodeItSets) {
 TEST_F(Spells, WardsAccumulateAndTheLastPointEndsTheCasting) {
   shared().spellpoints = 2;
   EXPECT_EQ(press(ctrl('B')), KeyResult::passed_on);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
-                               "play ward.ogg", "speak Protected from fire, scourge of the undead. May this ward "
-                                                "protect you from curses on a turn! " + next_phrase()}));
+  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play ward.ogg",
+                                                     "speak Protected from fire, scourge of the undead. May this ward "
+                                                     "protect you from curses on a turn! " +
+                                                         next_phrase()}));
   EXPECT_EQ(press(ctrl('B')), KeyResult::passed_on);
   EXPECT_EQ(shared().wards, 2);
   EXPECT_EQ(shared().spellpoints, 0);
@@ -186,39 +189,40 @@ TEST_F(Spells, OnlineLinesFollowTheLocalSentence) {
 
   EXPECT_EQ(press(ctrl('X')), KeyResult::passed_on);
   std::string phrase = next_phrase();
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
-                               "play mystery.ogg", "speak With these words you turn this tile into a mystery! " + phrase,
-                               "send send speak|With these words, Ann turns j1 into a mystery! " + phrase + "\n",
-                               "send send play|mystery.ogg\n", "send send setvalue|9|0|5\n"}));
+  EXPECT_EQ(out_.events(),
+            (std::vector<std::string>{"play mystery.ogg",
+                                      "speak With these words you turn this tile into a mystery! " + phrase,
+                                      "send send speak|With these words, Ann turns j1 into a mystery! " + phrase + "\n",
+                                      "send send play|mystery.ogg\n", "send send setvalue|9|0|5\n"}));
 
   square = 7;
   out_.clear();
   press(ctrl('C'));
   phrase = next_phrase();
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
-                             "send speak|With these words, Ann uncurses j1, may it be free! " + phrase + "\n",
-                             "send play|disenchant.ogg\n", "send setvalue|9|0|0\n"}));
+  EXPECT_EQ(out_.sent(),
+            (std::vector<std::string>{"send speak|With these words, Ann uncurses j1, may it be free! " + phrase + "\n",
+                                      "send play|disenchant.ogg\n", "send setvalue|9|0|0\n"}));
 
-  out_.clear();
-  press(ctrl('V'));
-  const int curse = next_position();
-  const char* const curses[] = {"Rotting Curse", "Undead Tile", "Unholy Fire", "Curse Of The Ancients"};
-  phrase = next_phrase();
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
-                             "send speak|With these words, Ann curses j1 with " + std::string(curses[curse]) + "! " +
-                                 phrase + "\n",
-                             "send play|curse.ogg\n", "send setvalue|9|0|" + std::to_string(6 + curse) + "\n"}));
-
-  square = 0;
-  out_.clear();
-  press(ctrl('N'));
-  const int blessing = next_position();
-  const char* const blessings[] = {"Gardian Of Earth", "Gardian Of Air", "Gardian Of Water", "Gardian Of Fire"};
-  phrase = next_phrase();
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
-                             "send speak|With these words, Ann blesses j1 with " + std::string(blessings[blessing]) +
-                                 "! " + phrase + "\n",
-                             "send play|bless.ogg\n", "send setvalue|9|0|" + std::to_string(1 + blessing) + "\n"}));
+  // Curse, then Bless: the chosen magic's name, then its code.
+  const struct {
+    char key;
+    const char* verb;
+    const char* sound;
+    const std::vector<std::string>& names;
+    int first_code;
+  } magic[] = {{'V', "curses", "curse.ogg", curse_names, 6}, {'N', "blesses", "bless.ogg", blessing_names, 1}};
+  for (const auto& m : magic) {
+    square = 0;
+    out_.clear();
+    press(ctrl(m.key));
+    const int position = next_position();
+    phrase = next_phrase();
+    EXPECT_EQ(out_.sent(),
+              (std::vector<std::string>{"send speak|With these words, Ann " + std::string(m.verb) + " j1 with " +
+                                            m.names[static_cast<std::size_t>(position)] + "! " + phrase + "\n",
+                                        "send play|" + std::string(m.sound) + "\n",
+                                        "send setvalue|9|0|" + std::to_string(m.first_code + position) + "\n"}));
+  }
 
   out_.clear();
   press(ctrl('B'));
