@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cell_name.hpp"
@@ -146,28 +147,32 @@ Cast cast_ward(lorekeep::State& shared, Dice& dice) {
 }
 
 // The rack's letters go back into the bag and seven are drawn from it, so
-// the bag keeps its total; a letter just put back may come again.
+// the bag keeps its total; a letter just put back may come again. The
+// rack and the bag change together once all seven are drawn.
 Cast cast_blast(lorekeep::State& shared, Dice& dice) {
-  auto& rack = shared.rack;
-  if (rack.size() < full_rack || std::ranges::find(rack, '\0') != rack.end())
+  if (shared.rack.size() < full_rack || std::ranges::find(shared.rack, '\0') != shared.rack.end())
     return refused("Your rack is not full yet.");
   Cast cast;
   cast.sound = "blast.ogg";
   cast.sentence_after_lines = true;
   cast.lines = {relay_line("speak", {shared.username + " casts blasting rack."}), relay_line("play", {"blast.ogg"})};
-  for (char letter : rack) {
-    ++shared.letters[letter];
+  lorekeep::Bag bag = shared.letters;
+  for (char letter : shared.rack) {
+    ++bag[letter];
     cast.lines.push_back(relay_line("replace", {std::string(1, letter)}));
   }
-  rack.clear();
+  lorekeep::Rack rack;
   std::string drawn;
   while (rack.size() < full_rack) {
-    const auto letter = draw_tile(dice);
+    const auto letter = pick_tile(bag, dice);
     if (!letter) throw std::logic_error("the bag ran dry while the rack was blasted");
+    --bag[*letter];
     rack.push_back(*letter);
     drawn += std::string(1, *letter) + ", ";
     cast.lines.push_back(server_command("remove " + std::string(1, *letter)));
   }
+  shared.letters = std::move(bag);
+  shared.rack = std::move(rack);
   cast.sentence = "You draw the following letters: " + drawn;
   return cast;
 }
