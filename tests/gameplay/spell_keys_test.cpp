@@ -154,6 +154,7 @@ TEST_F(Spells, CurseNamesTheCodeItSets) {
     const int position = next_position();
     seen[static_cast<std::size_t>(position)] = true;
     EXPECT_EQ(code(), 6 + position);
+    EXPECT_EQ(lorekeep::word(3, 4), curse_names[static_cast<std::size_t>(position)]);
     EXPECT_EQ(out_.events(),
               (std::vector<std::string>{"play curse.ogg", "speak With these words you curse this tile with the " +
                                                               curse_names[static_cast<std::size_t>(position)] + "! " +
@@ -229,6 +230,14 @@ TEST_F(Spells, OnlineLinesFollowTheLocalSentence) {
   EXPECT_EQ(out_.sent(),
             (std::vector<std::string>{"send speak|Ann casts a ward of protection.\n", "send play|ward.ogg\n"}));
   EXPECT_EQ(shared().spellpoints, 0);
+}
+
+// A name cannot break a relayed line in two.
+TEST_F(Spells, ALineBreakInTheNameBecomesABlank) {
+  go_online();
+  shared().username = "A\r\nnn";
+  press(ctrl('B'));
+  EXPECT_EQ(out_.sent().at(0), "send speak|A  nn casts a ward of protection.\n");
 }
 
 // A line that cannot be sent ends the key there; the cast stands locally.
