@@ -1,0 +1,7 @@
+#include "key_branches.hpp"
+
+namespace gameplay {
+
+KeyResult confirm_word(BoardKeys&, const Key&) { return KeyResult::passed_on; }
+
+}  // namespace gameplay

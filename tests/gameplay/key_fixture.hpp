@@ -1,0 +1,132 @@
+// A game in the shared state, a recording output and a window stand-in,
+// for driving the board screen's keys without a display.
+#pragma once
+
+#include "board_keys.hpp"
+#include "dictionary.hpp"
+#include "lorekeep.hpp"
+#include "recording_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace key_test {
+
+using gameplay::Key;
+using gameplay::KeyResult;
+
+// Answers the window's boxes and prompts as the test says and records
+// every call in order.
+class ScriptedUi : public gameplay::BoardUi {
+ public:
+  void inform(std::string_view message, std::string_view caption) override {
+    calls.push_back("inform " + std::string(caption) + ": " + std::string(message));
+  }
+  bool confirm(std::string_view message, std::string_view caption) override {
+    calls.push_back("confirm " + std::string(caption) + ": " + std::string(message));
+    return confirm_answer;
+  }
+  std::optional<std::string> choose_folder(std::string_view message) override {
+    calls.push_back("folder " + std::string(message));
+    return folder_answer;
+  }
+  std::string ask(std::string_view message, std::string_view, bool) override {
+    calls.push_back("ask " + std::string(message));
+    return ask_answer;
+  }
+  void move_cursor(int x, int y) override {
+    calls.push_back("cursor " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void refresh() override { calls.push_back("refresh"); }
+  void close_board_screen() override { calls.push_back("close board screen"); }
+  void stop_timer() override { calls.push_back("stop timer"); }
+  void show_main_menu() override { calls.push_back("main menu"); }
+
+  bool confirm_answer = false;
+  std::optional<std::string> folder_answer;
+  std::string ask_answer;
+  std::vector<std::string> calls;
+};
+
+class NoPauses : public gameplay::Pauses {
+ public:
+  void pause(int) override {}
+};
+
+inline lorekeep::Rack rack_of(std::string_view letters) {
+  lorekeep::Rack rack;
+  for (char c : letters) rack.push_back(c == '0' ? '\0' : c);
+  return rack;
+}
+
+// An offline game against one dragon with the cursor on the start square,
+// the player's turn, an empty board and a full bag. The shared state and
+// the dictionary are given back when the test ends.
+class KeyTest : public ::testing::Test {
+ protected:
+  KeyTest() {
+    auto held = lorekeep::hold();
+    saved_ = lorekeep::state();
+    saved_dictionary_ = sd::_DAWG.load();
+    auto& s = lorekeep::state();
+    s = lorekeep::State{};
+    s.board = lorekeep::Board(lorekeep::board_size, lorekeep::Column{});
+    s.values = lorekeep::Codes(lorekeep::board_size, lorekeep::CodeColumn{});
+    for (char c = 'a'; c <= 'z'; ++c) s.letters[c] = 2;
+    s.mode = "offline";
+    s.turn = 0;
+    s.userscores = lorekeep::ScoreList{0, 0};
+    s.airack = {{}};
+    s.aidifficulty = {2};
+    s.username = "Ann";
+  }
+  ~KeyTest() override {
+    keys_.table.workers.wait_for_all();
+    auto held = lorekeep::hold();
+    lorekeep::state() = saved_;
+    sd::_DAWG.store(saved_dictionary_);
+  }
+
+  static lorekeep::State& shared() { return lorekeep::state(); }
+
+  KeyResult press(Key key) { return gameplay::keypress(keys_, key); }
+  KeyResult press(char c) { return press(Key{static_cast<unsigned char>(c)}); }
+
+  // Letters already on the board, along x from (x, y) or along y.
+  static void lay(std::string_view word, int x, int y, char direction = 'h') {
+    for (char c : word) {
+      shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = c;
+      (direction == 'h' ? x : y) += 1;
+    }
+  }
+  static void cursor(int x, int y) {
+    shared().x = x;
+    shared().y = y;
+  }
+  static void use_words(std::initializer_list<std::string> words) {
+    sd::_DAWG.store(sd::Dawg::from_words(std::vector<std::string>(words)));
+  }
+
+  test_support::RecordingOutput out_;
+  ScriptedUi ui_;
+  NoPauses pauses_;
+  gameplay::Dice dice_{7};
+  gameplay::Generation generation_;
+  shell::Workers workers_;
+  int dragons_started_ = 0;
+  gameplay::BoardKeys keys_{gameplay::Table{out_, pauses_, dice_, generation_, workers_}, ui_,
+                            [this] { ++dragons_started_; }, [] {}};
+
+ private:
+  lorekeep::State saved_;
+  std::shared_ptr<const sd::Dawg> saved_dictionary_;
+};
+
+}  // namespace key_test

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_saving.hpp"
+#include "key_fixture.hpp"
+#include "plain_data.hpp"
+#include "temp_folder.hpp"
+
+namespace {
+
+using gameplay::Key;
+using gameplay::KeyResult;
+using key_test::rack_of;
+using plain_data::Value;
+
+const Key ctrl_s{'S', true};
+
+// The saved list read back item by item, each in the form the loader
+// takes it: squares "" or a letter, rack slots a letter or 0.
+struct ReadBack {
+  lorekeep::Board board;
+  lorekeep::Rack rack;
+  std::vector<std::vector<char>> airack;
+  int turn = -2;
+  lorekeep::ScoreList userscores;
+  lorekeep::Bag letters;
+  lorekeep::Codes values;
+  std::vector<lorekeep::PlacedTile> placed;
+  int wards = -1, spellpoints = -1;
+  std::vector<int> aidifficulty;
+  std::vector<lorekeep::WordEntry> words;
+};
+
+char letter_of(const Value& text) {
+  const auto& s = text.get_ref<const std::string&>();
+  if (s.size() != 1) throw std::runtime_error("not one letter: " + s);
+  return s[0];
+}
+
+ReadBack read_back(const std::string& path) {
+  const Value items = plain_data::deserialise(plain_data::read_file(path));
+  if (!items.is_array() || items.size() != 12) throw std::runtime_error("not a list of 12 items");
+  ReadBack game;
+  for (const Value& column : items[0]) {
+    auto& out = game.board.emplace_back();
+    if (column.size() != 15) throw std::runtime_error("a board column of the wrong length");
+    for (std::size_t y = 0; y < 15; ++y) out[y] = column[y] == "" ? '\0' : letter_of(column[y]);
+  }
+  for (const Value& slot : items[1]) {
+    if (!slot.is_string() && slot != 0) throw std::runtime_error("a rack slot that is neither a letter nor 0");
+    game.rack.push_back(slot.is_string() ? letter_of(slot) : '\0');
+  }
+  for (const Value& rack : items[2]) {
+    auto& out = game.airack.emplace_back();
+    for (const Value& letter : rack) out.push_back(letter_of(letter));
+  }
+  game.turn = items[3].get<int>();
+  game.userscores = items[4].get<lorekeep::ScoreList>();
+  for (const auto& [letter, count] : items[5].items()) game.letters[letter.at(0)] = count.get<int>();
+  for (const Value& column : items[6]) {
+    auto& out = game.values.emplace_back();
+    for (std::size_t y = 0; y < 15; ++y) out[y] = column.at(y).get<int>();
+  }
+  for (const Value& tile : items[7])
+    game.placed.push_back({tile.at(0).get<int>(), tile.at(1).get<int>(), letter_of(tile.at(2)), tile.at(3).get<int>()});
+  game.wards = items[8].get<int>();
+  game.spellpoints = items[9].get<int>();
+  game.aidifficulty = items[10].get<std::vector<int>>();
+  for (const Value& entry : items[11])
+    game.words.push_back({entry.at(0).get<std::string>(), entry.at(1).at(0).get<int>(), entry.at(1).at(1).get<int>()});
+  return game;
+}
+
+class SaveGame : public key_test::KeyTest {
+ protected:
+  SaveGame() { ui_.folder_answer = folder_.path().string(); }
+  std::string todays_file() const {
+    return gameplay::save_file_path(folder_.path().string(), gameplay::local_date_today());
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  test_support::TempFolder folder_;
+};
+
+TEST_F(SaveGame, FileNamesCarryTheMonthAndTheDayWithoutALeadingZero) {
+  const struct {
+    int month, day;
+    const char* name;
+  } cases[] = {{3, 5, "Runewright save file for Mar 5.ssf"},
+               {6, 16, "Runewright save file for Jun 16.ssf"},
+               {1, 1, "Runewright save file for Jan 1.ssf"},
+               {12, 31, "Runewright save file for Dec 31.ssf"}};
+  for (const auto& c : cases) EXPECT_EQ(gameplay::save_file_name(c.month, c.day), c.name);
+  EXPECT_THROW(gameplay::save_file_name(0, 5), std::out_of_range);
+  EXPECT_THROW(gameplay::save_file_name(13, 5), std::out_of_range);
+  std::tm date{};
+  date.tm_mon = 4;
+  date.tm_mday = 9;
+  EXPECT_EQ(gameplay::save_file_path("/some/folder", date), "/some/folder/Runewright save file for May 9.ssf");
+}
+
+TEST_F(SaveGame, RefusedOnlineAndOutsideTheTurnBeforeAnyFolderIsChosen) {
+  shared().mode = "online";
+  shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
+  EXPECT_EQ(press(ctrl_s), KeyResult::consumed);
+  EXPECT_EQ(ui_.calls, std::vector<std::string>{"inform Um?: Online games cannot be saved."});
+  EXPECT_TRUE(out_.events().empty());
+
+  for (int turn : {1, -1}) {
+    shared().mode = "offline";
+    shared().turn = turn;
+    ui_.calls.clear();
+    out_.clear();
+    EXPECT_EQ(press(Key{'S', true, false, true}), KeyResult::consumed);
+    EXPECT_EQ(out_.spoken(), std::vector<std::string>{"It is not your turn yet."});
+    EXPECT_TRUE(ui_.calls.empty());
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SaveGame, CancelledFolderChoiceWritesAndSaysNothing) {
+  ui_.folder_answer.reset();
+  EXPECT_EQ(press(ctrl_s), KeyResult::consumed);
+  EXPECT_EQ(ui_.calls, std::vector<std::string>{"folder Please choose a directory to save your file in."});
+  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SaveGame, SavedBoxThenTheScores) {
+  EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
+  EXPECT_EQ(ui_.calls, (std::vector<std::string>{"folder Please choose a directory to save your file in.",
+                                                 "inform All right!: Game saved!"}));
+  EXPECT_EQ(out_.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
+  EXPECT_EQ(files(), std::vector<std::string>{std::filesystem::path(todays_file()).filename().string()});
+}
+
+// A save with tiles down this turn keeps them on the board and in the
+// placed list, with 0 in the slots they came from.
+TEST_F(SaveGame, TheFileHoldsTheWholeGameWithTilesDown) {
+  auto& s = shared();
+  lay("cat", 6, 6);
+  s.board[9][6] = 's';
+  s.board[6][7] = 'o';
+  s.placed = {{9, 6, 's', 2}, {6, 7, 'o', 5}};
+  s.rack = rack_of("ab0de0g");
+  s.airack = {{'x', 'y', 'z'}, {}};
+  s.userscores = lorekeep::ScoreList{10, 7, -3};
+  s.letters['a'] = 0;
+  s.letters.erase('q');
+  s.values[0][14] = 9;
+  s.values[14][0] = 5;
+  s.wards = 1;
+  s.spellpoints = 2;
+  s.aidifficulty = {3, 1};
+  s.words = {{"cat", 6, 6}};
+  cursor(1, 2);
+  ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
+  ASSERT_EQ(ui_.calls.back(), "inform All right!: Game saved!");
+
+  const ReadBack game = read_back(todays_file());
+  EXPECT_EQ(game.board, s.board);
+  EXPECT_EQ(game.rack, s.rack);
+  EXPECT_EQ(game.airack, s.airack);
+  EXPECT_EQ(game.turn, 0);
+  EXPECT_EQ(game.userscores, std::get<lorekeep::ScoreList>(s.userscores));
+  auto bag = s.letters;
+  bag['q'] = 0;  // every letter is listed, also one with no tiles left
+  EXPECT_EQ(game.letters, bag);
+  EXPECT_EQ(game.letters.size(), 26u);
+  EXPECT_EQ(game.values, s.values);
+  EXPECT_EQ(game.placed, s.placed);
+  EXPECT_EQ(game.wards, 1);
+  EXPECT_EQ(game.spellpoints, 2);
+  EXPECT_EQ(game.aidifficulty, s.aidifficulty);
+  EXPECT_EQ(game.words, s.words);
+
+  const Value items = plain_data::deserialise(plain_data::read_file(todays_file()));
+  EXPECT_EQ(items[0][0][0], "");
+  EXPECT_EQ(items[1][2], 0);
+  EXPECT_TRUE(items[1][2].is_number_integer());
+}
+
+TEST_F(SaveGame, TwoSavesOnOneDayLeaveOneFileWithTheLaterGame) {
+  shared().spellpoints = 1;
+  press(ctrl_s);
+  shared().spellpoints = 4;
+  press(ctrl_s);
+  EXPECT_EQ(files().size(), 1u);
+  EXPECT_EQ(read_back(todays_file()).spellpoints, 4);
+}
+
+// A failed save never destroys that day's earlier file. Root writes into
+// a read-only folder all the same, so there the temporary file's name is
+// taken by a folder instead.
+TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores) {
+  shared().spellpoints = 1;
+  ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
+  if (geteuid() == 0)
+    std::filesystem::create_directories(todays_file() + ".new/blocked");
+  else
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+  shared().spellpoints = 4;
+  ui_.calls.clear();
+  out_.clear();
+  EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
+  chmod(folder_.path().c_str(), 0755);
+  EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
+  EXPECT_EQ(out_.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
+  EXPECT_EQ(read_back(todays_file()).spellpoints, 1);
+}
+
+TEST_F(SaveGame, AMissingFolderIsAFailure) {
+  ui_.folder_answer = (folder_.path() / "gone").string();
+  EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
+  EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
+  EXPECT_EQ(out_.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+}
+
+}  // namespace
