@@ -68,9 +68,9 @@ void Mywin::OnCellChange(wxGridEvent& event) {
 }
 
 void Mywin::show_cells_from_workers() {
-  auto* media = dynamic_cast<MediaOutput*>(&table_.out);
-  if (!media) return;
-  media->set_cell_writer([this](int x, int y, std::string text) {
+  auto* slot = dynamic_cast<CellWriterSlot*>(&table_.out);
+  if (!slot) return;
+  slot->set_cell_writer([this](int x, int y, std::string text) {
     // Called under the state lock by the game that is current now; a write
     // that arrives once another game has begun is dropped.
     const auto game = table_.generation.current();
@@ -84,7 +84,7 @@ void Mywin::show_cells_from_workers() {
 void Mywin::leave_game() {
   auto held = lorekeep::hold();
   table_.generation.next();
-  if (auto* media = dynamic_cast<MediaOutput*>(&table_.out)) media->set_cell_writer({});
+  if (auto* slot = dynamic_cast<CellWriterSlot*>(&table_.out)) slot->set_cell_writer({});
 }
 
 void Mywin::offline_row() {

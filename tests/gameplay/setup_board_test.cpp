@@ -158,6 +158,17 @@ TEST_F(SetUpBoard, OnlineSendsTheBoardThenEachExtraThenSpeaksAndSendsTheSentence
   EXPECT_EQ(tiles_in(g().letters), 101);
 }
 
+// A lost connection ends the set-up at the line that failed.
+TEST_F(SetUpBoard, OnlineAFailedSendEndsTheSetUpThere) {
+  g().mode = "online";
+  g().pre = "kept";
+  output.fail_sends();
+  EXPECT_THROW(setup_board(table, 3), std::runtime_error);
+  EXPECT_TRUE(output.spoken().empty());
+  EXPECT_EQ(tiles_in(g().letters), 98) << "no extra letter was added";
+  EXPECT_TRUE(g().board.empty());
+}
+
 TEST_F(SetUpBoard, AGivenBoardIsPlayedAsItStandsWithNoExtras) {
   g().mode = "online";
   g().pre = "kept";

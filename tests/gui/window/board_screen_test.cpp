@@ -3,6 +3,8 @@
 #include <wx/uiaction.h>
 
 #include "../dialogs/key_script.hpp"
+#include "game_context.hpp"
+#include "media_output.hpp"
 #include "saved_game_file.hpp"
 #include "window_fixture.hpp"
 
@@ -44,8 +46,38 @@ class FileChooser {
   wxTimer timer_;
 };
 
+// Records as the test output does and hands each grid write on to the
+// board screen's writer, as the real output does.
+class GridRecordingOutput : public test_support::RecordingOutput, public shell::CellWriterSlot {
+ public:
+  void write_cell(int x, int y, std::string_view text) override {
+    RecordingOutput::write_cell(x, y, text);
+    CellWriter writer;
+    {
+      std::lock_guard lock(mutex_);
+      writer = writer_;
+    }
+    if (writer) writer(x, y, std::string(text));
+  }
+  void set_cell_writer(CellWriter writer) override {
+    std::lock_guard lock(mutex_);
+    writer_ = std::move(writer);
+  }
+
+ private:
+  std::mutex mutex_;
+  CellWriter writer_;
+};
+
 class BoardScreen : public WindowTest {
  protected:
+  std::string write_saved_game() {
+    const std::string path = (fs::current_path() / "saved.ssf").string();
+    plain_data::write_file_atomically(path,
+                                      plain_data::serialise(test_support::saved_game_value()));
+    return path;
+  }
+
   // Every cell shows its square's short text and none can be edited.
   void expect_cells_show_the_board() {
     ASSERT_TRUE(window->grid);
@@ -102,9 +134,12 @@ TEST_F(BoardScreen, OfflineGameOpensTheBoardOnTheStartSquareAndTheIntroductionFi
   EXPECT_EQ(lorekeep::state().mode, "offline");
 }
 
+// The third board of the run too: each cell change is spoken once.
 TEST_F(BoardScreen, ArrowKeysMoveTheCursorSquareAndSpeakEachSquareOnce) {
   start_offline_game({gui_test::key(WXK_RETURN)});
-  workers.wait_for_all();  // the introduction has had its say
+  window->game();
+  window->game();
+  workers.wait_for_all();  // the introductions have had their say
   focus_the_grid();
   output.clear();
   wxUIActionSimulator keys;
@@ -127,8 +162,7 @@ TEST_F(BoardScreen, ArrowKeysMoveTheCursorSquareAndSpeakEachSquareOnce) {
 }
 
 TEST_F(BoardScreen, ASavedGameLoadsOntoItsBoardWithoutAnIntroduction) {
-  const std::string path = (fs::current_path() / "saved.ssf").string();
-  plain_data::write_file_atomically(path, plain_data::serialise(test_support::saved_game_value()));
+  const std::string path = write_saved_game();
   open_at_main_menu();
   FileChooser chooser(path);
   activate_row(window->menu, "Load Game.");
@@ -169,6 +203,32 @@ TEST_F(BoardScreen, ADamagedSaveChangesNothingAndTheMainMenuStays) {
   EXPECT_TRUE(lorekeep::state().board.empty());
   EXPECT_EQ(lorekeep::state().rack, lorekeep::Rack{'z'});
   EXPECT_TRUE(lorekeep::state().airack.empty());
+}
+
+// A worker's grid write reaches the grid on the GUI thread, unless another
+// game has begun by the time it gets there.
+TEST_F(BoardScreen, WorkersWriteCellsOfTheirOwnGameOnly) {
+  GridRecordingOutput grid_output;
+  window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
+                            gameplay::Table{grid_output, pauses, dice, generation, workers},
+                            settings_file);
+  ASSERT_TRUE(wait_for_main_menu());
+  const std::string path = write_saved_game();
+  window->open_saved_game(path);
+  ASSERT_TRUE(window->grid);
+  const auto write_from_a_worker = [&](int x, int y, const char* text) {
+    workers.start([&, game = generation.current(), x, y, text] {
+      gameplay::GameOutput(grid_output, generation, game).write_cell(x, y, text);
+    });
+    workers.wait_for_all();
+  };
+  write_from_a_worker(3, 4, "q");
+  ASSERT_TRUE(gui_test::pump_until([&] { return utf8(window->grid->GetCellValue(4, 3)) == "q"; }));
+  write_from_a_worker(5, 4, "z");
+  window->open_saved_game(path);  // before the write comes round
+  gui_test::pump(200);
+  EXPECT_EQ(utf8(window->grid->GetCellValue(4, 5)), lorekeep::symbol(5, 4));
+  EXPECT_EQ(utf8(window->grid->GetCellValue(4, 3)), lorekeep::symbol(3, 4));
 }
 
 }  // namespace
