@@ -1,5 +1,6 @@
 #include "saved_game.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
@@ -124,8 +125,8 @@ lorekeep::Bag read_bag(const Value& value) {
   return bag;
 }
 
-// Each tile lies on its square of the board and came from an emptied slot;
-// no square and no slot twice.
+// Each tile lies on its square of the board and came from an emptied slot,
+// and each emptied slot has its tile; no square and no slot twice.
 std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep::Board& board,
                                               const lorekeep::Rack& rack) {
   std::vector<lorekeep::PlacedTile> placed;
@@ -144,6 +145,8 @@ std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep
       refuse("tiles put down");
     placed.push_back(tile);
   }
+  if (static_cast<std::size_t>(std::ranges::count(rack, '\0')) != placed.size())
+    refuse("tiles put down");
   return placed;
 }
 

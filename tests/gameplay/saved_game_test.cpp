@@ -133,6 +133,7 @@ const Damage damages[] = {
     {"PlacedFromAFullSlot", [](Value& v) { v[7][0][3] = 0; }},
     {"PlacedFromNoSlot", [](Value& v) { v[7][0][3] = 7; }},
     {"PlacedTwice", [](Value& v) { v[7].push_back(v[7][0]); }},
+    {"EmptiedSlotWithoutItsTile", [](Value& v) { v[1][0] = 0; }},
     {"PlacedOfThreeFields", [](Value& v) { v[7][0].erase(3); }},
     {"WardsBelowZero", [](Value& v) { v[8] = -1; }},
     {"SpellPointsAText", [](Value& v) { v[9] = "2"; }},
