@@ -27,12 +27,13 @@ const Value::array_t& list_of(const Value& value, const std::string& what) {
   return value.get_ref<const Value::array_t&>();
 }
 
+// `high` is at most INT_MAX. Plain data keeps a number of 0 or more as
+// unsigned, which may lie beyond any long long.
 int integer_in(const Value& value, long long low, long long high, const std::string& what) {
-  if (value.is_number_unsigned()) {
-    if (value.get<unsigned long long>() > static_cast<unsigned long long>(high)) refuse(what);
-    return static_cast<int>(value.get<unsigned long long>());
-  }
   if (!value.is_number_integer()) refuse(what);
+  if (value.is_number_unsigned() &&
+      value.get<unsigned long long>() > static_cast<unsigned long long>(high))
+    refuse(what);
   const long long number = value.get<long long>();
   if (number < low || number > high) refuse(what);
   return static_cast<int>(number);
