@@ -12,6 +12,8 @@
 #include "main_window.hpp"
 #include "menu_list.hpp"
 #include "online_client.hpp"
+#include "setup_board.hpp"
+#include "turns.hpp"
 #include "text_prompt.hpp"
 
 namespace shell {
@@ -70,10 +72,13 @@ void Mywin::onlinemenu() {
   };
   hooks.copy_to_clipboard = copy_to_clipboard;
   hooks.refresh_window = [this] { Refresh(); };
-  // Lines that start or end a game fail until game play fills
-  // hooks.setup_board, hooks.open_board (the board screen) and
-  // hooks.end_game, and gives the client the game's own table.
-  online = std::make_shared<online::OnlineClient>(output(), workers(), std::move(hooks));
+  hooks.setup_board = [](gameplay::Table& game_table, int players,
+                         std::optional<lorekeep::Codes> codes) {
+    gameplay::setup_board(game_table, players, std::move(codes));
+  };
+  hooks.open_board = [this] { game(); };
+  hooks.end_game = [](gameplay::Table& game_table) { gameplay::end_game(game_table); };
+  online = std::make_shared<online::OnlineClient>(table(), std::move(hooks));
 
   timer = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { okread(); }, timer->GetId());
