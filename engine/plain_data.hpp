@@ -5,7 +5,9 @@
 // Reading is strict: only maps with text keys, lists, integers and texts
 // are accepted (and, where the caller allows it, byte strings, which only
 // the dictionary files use). Anything else, or bytes that do not decode as
-// exactly one object, is refused with a FormatError.
+// exactly one object, is refused with a FormatError; so are items of
+// indefinite length (the writer never makes them), negative integers below
+// the 64-bit range and texts that are not UTF-8.
 #pragma once
 
 #include <nlohmann/json.hpp>
