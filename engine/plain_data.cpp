@@ -2,14 +2,8 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
 #include <vector>
 
 namespace plain_data {
@@ -218,35 +212,6 @@ std::string inflate(std::string_view bytes, std::size_t limit) {
   if (rc != Z_STREAM_END) throw FormatError("not one complete zlib stream");
   if (left != 0) throw FormatError("bytes after the end of the zlib stream");
   return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::system_error(EIO, std::generic_category(), path);
-  return bytes;
-}
-
-void write_file_atomically(const std::string& path, std::string_view bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::system_error(errno ? errno : EACCES, std::generic_category(), temp);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      throw std::system_error(EIO, std::generic_category(), temp);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    throw std::system_error(ec, path);
-  }
 }
 
 }  // namespace plain_data

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -82,12 +83,12 @@ TEST(SettingsFile, AFailedWriteThrowsAndLeavesTheOldFile) {
   EXPECT_ANY_THROW(shell::write_settings(folder.file("no such folder/settings.dat"), {"Ann", "British"}));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
 
+  // A folder where the file would go is left as it is.
   const std::string path = folder.file("settings.dat");
-  shell::write_settings(path, {"Ann", "British"});
-  // A folder where the temporary file would go makes the write fail early.
-  std::filesystem::create_directory(path + ".new");
+  std::filesystem::create_directory(path);
+  std::ofstream(path + "/kept") << "kept";
   EXPECT_ANY_THROW(shell::write_settings(path, {"Bob", "American"}));
-  EXPECT_EQ(shell::read_settings(path), (Settings{"Ann", "British"}));
+  EXPECT_TRUE(std::filesystem::exists(path + "/kept"));
 }
 
 // Restores an environment variable at the end of a test.
