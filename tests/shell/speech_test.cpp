@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,6 +153,45 @@ TEST_F(SpeechChannel, AnAbsentDaemonIsReportedOnceAndGetsTheTextsWhenItComes) {
   daemon_.start();
   EXPECT_TRUE(daemon_says({"one", "two"})) << ::testing::PrintToString(daemon_.said());
   EXPECT_EQ(reports_.texts().size(), 1u);
+}
+
+// Standard error sent to a file for as long as it lives.
+class StandardErrorToFile {
+ public:
+  explicit StandardErrorToFile(const fs::path& file) : saved_(::dup(2)) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+  ~StandardErrorToFile() {
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+TEST_F(SpeechChannel, WithNobodyListeningTheFailureGoesToStandardErrorOnce) {
+  const fs::path file = folder_.path() / "stderr.txt";
+  auto written = [&] {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  {
+    StandardErrorToFile redirected(file);
+    shell::SpeechOptions options;
+    options.unix_socket = socket_.string();
+    options.retry_pause = std::chrono::milliseconds(20);
+    shell::ScreenReaderSpeech speech(std::move(options));
+    speech.speak("one");
+    ASSERT_TRUE(eventually([&] { return !written().empty(); }));
+    speech.speak("two");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // several tries
+  }
+  const std::string text = written();
+  EXPECT_THAT(text, ::testing::StartsWith("Runewright: speech-dispatcher cannot be reached"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 TEST_F(SpeechChannel, ADaemonThatGoesAwayAndComesBackKeepsTheOrder) {
