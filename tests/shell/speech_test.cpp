@@ -155,6 +155,18 @@ TEST_F(SpeechChannel, AnAbsentDaemonIsReportedOnceAndGetsTheTextsWhenItComes) {
   EXPECT_EQ(reports_.texts().size(), 1u);
 }
 
+TEST_F(SpeechChannel, WhileNoDaemonAnswersOnlyTheLatestThousandTextsWait) {
+  auto speech = open_channel();
+  speech->speak("in hand");  // taken before the daemon is found absent
+  ASSERT_TRUE(eventually([&] { return !reports_.texts().empty(); }));
+  const auto texts = numbered("", 1005);
+  for (const auto& text : texts) speech->speak(text);
+  daemon_.start();
+  std::vector<std::string> expected{"in hand"};
+  expected.insert(expected.end(), texts.begin() + 5, texts.end());
+  EXPECT_TRUE(daemon_says(expected)) << daemon_.said().size();
+}
+
 // Standard error sent to a file for as long as it lives.
 class StandardErrorToFile {
  public:
