@@ -2,7 +2,9 @@
 
 #include <libspeechd.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -31,6 +33,30 @@ bool address_is_standard(const std::string& chosen_socket) {
   if (!chosen_socket.empty()) return false;
   const char* chosen = std::getenv("SPEECHD_ADDRESS");
   return chosen == nullptr || *chosen == '\0';
+}
+
+// The socket a connection would go to, when it is a local one.
+std::string socket_path(const std::string& unix_socket) {
+  if (!unix_socket.empty()) return unix_socket;
+  char* error = nullptr;
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  std::free(error);
+  if (address == nullptr) return {};
+  std::string path;
+  if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr)
+    path = address->unix_socket_name;
+  SPDConnectionAddress__free(address);
+  return path;
+}
+
+// The speech library leaks a little at every failed open, and an absent
+// daemon is tried again and again, so a socket that is plainly not there is
+// found out without it.
+void require_socket(const std::string& unix_socket) {
+  const std::string path = socket_path(unix_socket);
+  struct stat found {};
+  if (!path.empty() && ::stat(path.c_str(), &found) != 0 && errno == ENOENT)
+    throw SpeechError("no daemon listens at " + path);
 }
 
 Connection open_connection(const std::string& unix_socket, bool start_daemon) {
@@ -114,6 +140,7 @@ struct ScreenReaderSpeech::Channel {
   Connection connect() {
     try {
       try {
+        require_socket(options.unix_socket);
         return open_connection(options.unix_socket, false);
       } catch (const SpeechError&) {
         if (!address_is_standard(options.unix_socket) || daemon_started) throw;
