@@ -46,6 +46,7 @@ struct SpeechOptions {
 // it: a slow daemon gets the texts late and in order, a lost one is
 // reconnected to and gets what was queued meanwhile, and one that cannot be
 // reached is reported (not thrown into the game) while the texts wait.
+// One per program: the speech library shares buffers between connections.
 class ScreenReaderSpeech : public Speech {
  public:
   explicit ScreenReaderSpeech(SpeechOptions options = {});
