@@ -2,12 +2,8 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace plain_data {
@@ -64,6 +60,93 @@ class PlainReader {
   std::string error_;
 };
 
+std::size_t utf8_sequence_length(const unsigned char* at, std::size_t left) {
+  const unsigned char lead = at[0];
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (left < length || at[1] < low || at[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((at[i] & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+bool is_utf8(std::string_view text) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t left = text.size();
+  while (left > 0) {
+    const std::size_t length = utf8_sequence_length(at, left);
+    if (length == 0) return false;
+    at += length;
+    left -= length;
+  }
+  return true;
+}
+
+// Walks every item once, without recursing, before the value is built. The
+// writer never makes an item of indefinite length, and the parser follows
+// nested chunks of one without bound (a small damaged file would exhaust the
+// stack), so they are refused here, as are negative integers below the
+// 64-bit range and texts that are not UTF-8.
+void check_items(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  std::uint64_t owed = 1;  // items still to come: the one top-level object
+  while (owed > 0) {
+    // Every item takes at least one byte.
+    if (owed > size - at) throw FormatError("stored data is damaged: it ends inside an item");
+    --owed;
+    const unsigned major = data[at] >> 5;
+    const unsigned extra = data[at] & 31u;
+    ++at;
+    std::uint64_t argument = extra;
+    if (extra == 31) throw FormatError("stored data holds an item of indefinite length");
+    if (extra >= 28) throw FormatError("stored data is damaged: a reserved item head");
+    if (extra >= 24) {
+      const std::size_t width = std::size_t{1} << (extra - 24);
+      if (width > size - at) throw FormatError("stored data is damaged: it ends inside an item");
+      argument = 0;
+      for (std::size_t i = 0; i < width; ++i) argument = argument << 8 | data[at++];
+    }
+    switch (major) {
+      case 0:
+        break;
+      case 1:
+        if (argument > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          throw FormatError("stored data holds an integer below the 64-bit range");
+        break;
+      case 2:
+      case 3:
+        if (argument > size - at) throw FormatError("stored data is damaged: it ends inside a text");
+        if (major == 3 && !is_utf8(bytes.substr(at, static_cast<std::size_t>(argument))))
+          throw FormatError("stored data holds a text that is not UTF-8");
+        at += static_cast<std::size_t>(argument);
+        break;
+      case 4:
+      case 5:
+        if (argument > size - at) throw FormatError("stored data is damaged: it ends inside a list or map");
+        owed += major == 4 ? argument : 2 * argument;
+        break;
+      default:  // tags, simple values and floats
+        throw FormatError("stored data holds something other than plain data");
+    }
+  }
+  if (at != size) throw FormatError("stored data is damaged: bytes after its one object");
+}
+
 }  // namespace
 
 std::string serialise(const Value& value) {
@@ -77,6 +160,7 @@ std::string serialise(const nlohmann::ordered_json& value) {
 }
 
 Value deserialise(std::string_view bytes, Bytes binary) {
+  check_items(bytes);
   Value v;
   PlainReader reader(v, binary);
   bool complete = false;
@@ -128,35 +212,6 @@ std::string inflate(std::string_view bytes, std::size_t limit) {
   if (rc != Z_STREAM_END) throw FormatError("not one complete zlib stream");
   if (left != 0) throw FormatError("bytes after the end of the zlib stream");
   return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::system_error(EIO, std::generic_category(), path);
-  return bytes;
-}
-
-void write_file_atomically(const std::string& path, std::string_view bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::system_error(errno ? errno : EACCES, std::generic_category(), temp);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      throw std::system_error(EIO, std::generic_category(), temp);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    throw std::system_error(ec, path);
-  }
 }
 
 }  // namespace plain_data

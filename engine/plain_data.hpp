@@ -5,8 +5,12 @@
 // Reading is strict: only maps with text keys, lists, integers and texts
 // are accepted (and, where the caller allows it, byte strings, which only
 // the dictionary files use). Anything else, or bytes that do not decode as
-// exactly one object, is refused with a FormatError.
+// exactly one object, is refused with a FormatError; so are items of
+// indefinite length (the writer never makes them), negative integers below
+// the 64-bit range and texts that are not UTF-8.
 #pragma once
+
+#include "stored_file.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -38,12 +42,5 @@ std::string deflate(std::string_view bytes);
 // would go past it is refused rather than filling the memory.
 inline constexpr std::size_t largest_inflated = std::size_t{96} << 20;
 std::string inflate(std::string_view bytes, std::size_t limit = largest_inflated);
-
-// Whole-file helpers; both throw FormatError (or std::system_error for an
-// unreadable file).
-std::string read_file(const std::string& path);
-// Writes a temporary file beside `path` and renames it over `path`, so a
-// failed write never leaves the old file empty or cut short.
-void write_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace plain_data

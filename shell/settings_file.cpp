@@ -26,13 +26,35 @@ std::string config_folder() {
 }
 #endif
 
-std::optional<Settings> settings_from(const plain_data::Value& stored) {
-  if (!stored.is_object()) return std::nullopt;
-  const auto username = stored.find("username");
-  const auto dict = stored.find("dict");
-  if (username == stored.end() || dict == stored.end()) return std::nullopt;
-  if (!username->is_string() || !dict->is_string()) return std::nullopt;
-  return Settings{username->get<std::string>(), dict->get<std::string>()};
+StoredSettings settings_from(const plain_data::Value& stored) {
+  StoredSettings found;
+  if (!stored.is_object()) return {std::nullopt, std::nullopt, true};
+  if (const auto username = stored.find("username"); username != stored.end() && username->is_string())
+    found.username = username->get<std::string>();
+  if (const auto dict = stored.find("dict"); dict != stored.end() && dict->is_string() &&
+                                             (*dict == "American" || *dict == "British"))
+    found.dict = dict->get<std::string>();
+  found.damaged = !found.username || !found.dict;
+  return found;
+}
+
+// Beside the damaged file, under a name that holds nothing yet.
+std::filesystem::path damaged_name(const std::filesystem::path& file) {
+  std::filesystem::path name = file;
+  name += ".damaged";
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, error)); ++n) {
+    name = file;
+    name += ".damaged." + std::to_string(n);
+  }
+  return name;
+}
+
+void set_aside_if_damaged(const std::string& path) {
+  const std::filesystem::path file = plain_data::file_behind_links(plain_data::utf8_path(path));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error) || !read_settings(path).damaged) return;
+  std::filesystem::rename(file, damaged_name(file));
 }
 
 }  // namespace
@@ -45,16 +67,15 @@ std::string settings_path() {
 #endif
 }
 
-std::optional<Settings> read_settings(const std::string& path) {
+StoredSettings read_settings(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  if (!std::filesystem::exists(plain_data::utf8_path(path), error)) return {};
   try {
     return settings_from(plain_data::deserialise(plain_data::read_file(path)));
   } catch (const plain_data::FormatError&) {
-    return std::nullopt;
   } catch (const std::system_error&) {
-    return std::nullopt;
   }
+  return {std::nullopt, std::nullopt, true};
 }
 
 void write_settings(const std::string& path, const Settings& settings) {
@@ -63,6 +84,7 @@ void write_settings(const std::string& path, const Settings& settings) {
   nlohmann::ordered_json map;
   map["username"] = settings.username;
   map["dict"] = settings.dict;
+  set_aside_if_damaged(path);
   plain_data::write_file_atomically(path, plain_data::serialise(map));
 }
 

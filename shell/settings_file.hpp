@@ -18,13 +18,22 @@ struct Settings {
 // "Quillfen Runewright.dat". Needs no wx application.
 std::string settings_path();
 
-// The file's two entries; nothing when no file exists or when it cannot be
-// read, is damaged, is not a map or lacks an entry (start-up then keeps its
-// defaults, and the file is rewritten at the next close).
-std::optional<Settings> read_settings(const std::string& path);
+// What a settings file gives: each entry that is good (a "username" that
+// is a text, a "dict" of "American" or "British"), and whether the file is
+// damaged: there, but unreadable, not stored data, not a map, or with an
+// entry missing or bad. No file gives nothing and is not damaged.
+struct StoredSettings {
+  std::optional<std::string> username;
+  std::optional<std::string> dict;
+  bool damaged = false;
+  bool operator==(const StoredSettings&) const = default;
+};
+StoredSettings read_settings(const std::string& path);
 
-// Writes the map whole through a temporary file renamed over the old one;
-// throws on failure (the caller drops it). Never creates a folder.
+// Writes the map whole through the stored-data writer; throws on failure
+// (the caller drops it). Never creates a folder. A damaged file is first
+// renamed beside itself with ".damaged" appended, so what the player had is
+// never lost to the write.
 void write_settings(const std::string& path, const Settings& settings);
 
 }  // namespace shell

@@ -1,79 +1,202 @@
 #include "speech.hpp"
 
 #include <libspeechd.h>
+#include <signal.h>
+#include <sys/stat.h>
 
-#include <chrono>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
-#include <future>
-#include <string>
-#include <thread>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace shell {
 
 namespace {
 
-// Long enough for a daemon to start and load its voice; short enough that a
-// daemon that hangs (one without a sound device can) does not freeze play.
-constexpr auto longest_wait = std::chrono::seconds(4);
+// While the daemon cannot be reached the texts wait; past this many the
+// oldest go, so a daemon that never comes does not fill the memory.
+constexpr std::size_t most_waiting = 1000;
+
+// A text the daemon refused on a fresh connection too is given up.
+constexpr int most_attempts = 2;
 
 struct ConnectionCloser {
   void operator()(SPDConnection* connection) const noexcept { spd_close(connection); }
 };
 using Connection = std::unique_ptr<SPDConnection, ConnectionCloser>;
 
-Connection connect(bool start_daemon) {
-  char* error = nullptr;
-  Connection connection(spd_open2("runewright", "speech", nullptr, SPD_MODE_SINGLE, nullptr,
-                                  start_daemon ? 1 : 0, &error));
-  std::string reason = error ? error : "no answer";
-  std::free(error);
-  if (!connection) throw SpeechError("cannot reach speech-dispatcher: " + reason);
-  return connection;
-}
-
-// Only at the standard address does starting a daemon make sense: an
-// address the user chose is one the user runs a daemon at.
-bool address_is_standard() {
+bool address_is_standard(const std::string& chosen_socket) {
+  if (!chosen_socket.empty()) return false;
   const char* chosen = std::getenv("SPEECHD_ADDRESS");
   return chosen == nullptr || *chosen == '\0';
 }
 
-void say_on_new_connection(const std::string& text, std::atomic<bool>& may_start_daemon) {
-  Connection connection;
-  try {
-    connection = connect(false);
-  } catch (const SpeechError&) {
-    if (!address_is_standard() || !may_start_daemon.exchange(false)) throw;
-    connection = connect(true);
-  }
-  // Message priority queues behind earlier messages; text priority would
-  // drop whatever of ours is still waiting to be said.
-  if (spd_say(connection.get(), SPD_MESSAGE, text.c_str()) < 0)
-    throw SpeechError("speech-dispatcher refused the text");
+// The socket a connection would go to, when it is a local one.
+std::string socket_path(const std::string& unix_socket) {
+  if (!unix_socket.empty()) return unix_socket;
+  char* error = nullptr;
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  std::free(error);
+  if (address == nullptr) return {};
+  std::string path;
+  if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr)
+    path = address->unix_socket_name;
+  SPDConnectionAddress__free(address);
+  return path;
 }
+
+// The speech library leaks a little at every failed open, and an absent
+// daemon is tried again and again, so a socket that is plainly not there is
+// found out without it.
+void require_socket(const std::string& unix_socket) {
+  const std::string path = socket_path(unix_socket);
+  struct stat found {};
+  if (!path.empty() && ::stat(path.c_str(), &found) != 0 && errno == ENOENT)
+    throw SpeechError("no daemon listens at " + path);
+}
+
+Connection open_connection(const std::string& unix_socket, bool start_daemon) {
+  std::string socket = unix_socket;
+  SPDConnectionAddress address{};
+  address.method = SPD_METHOD_UNIX_SOCKET;
+  address.unix_socket_name = socket.data();
+  char* error = nullptr;
+  Connection connection(spd_open2("runewright", "speech", nullptr, SPD_MODE_SINGLE,
+                                  unix_socket.empty() ? nullptr : &address, start_daemon ? 1 : 0, &error));
+  std::string reason = error ? error : "no answer";
+  std::free(error);
+  if (!connection) throw SpeechError(reason);
+  return connection;
+}
+
+// Writing to a daemon that has gone would otherwise end the whole program
+// with SIGPIPE; blocked on this thread, the write fails and is retried.
+void ignore_broken_pipes_on_this_thread() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+}
+
+void report_on_standard_error(const std::string& text) { std::cerr << text << std::endl; }
 
 }  // namespace
 
-ScreenReaderSpeech::ScreenReaderSpeech() : may_start_daemon_(std::make_shared<std::atomic<bool>>(true)) {}
+struct ScreenReaderSpeech::Channel {
+  explicit Channel(SpeechOptions chosen) : options(std::move(chosen)) {
+    if (!options.report) options.report = report_on_standard_error;
+  }
+
+  // Run by the worker: takes the texts in order and hands each over.
+  void work() {
+    ignore_broken_pipes_on_this_thread();
+    Connection connection;
+    std::optional<std::string> in_hand;
+    int attempts = 0;
+    while (in_hand || next_text(in_hand)) {
+      if (!connection) connection = connect();
+      if (!connection) {
+        std::unique_lock lock(mutex);
+        if (stopping) break;
+        wake.wait_for(lock, options.retry_pause, [&] { return stopping; });
+        continue;
+      }
+      // Message priority queues behind earlier messages; text priority
+      // would drop whatever of ours is still waiting to be said.
+      if (spd_say(connection.get(), SPD_MESSAGE, in_hand->c_str()) >= 0) {
+        in_hand.reset();
+        attempts = 0;
+        std::lock_guard lock(mutex);
+        reported = false;
+        continue;
+      }
+      connection.reset();  // lost: the next round connects again
+      if (++attempts >= most_attempts) {
+        report_once("speech-dispatcher refused the text \"" + *in_hand + "\"");
+        in_hand.reset();
+        attempts = 0;
+      }
+    }
+    connection.reset();
+    std::lock_guard lock(mutex);
+    finished = true;
+    wake.notify_all();
+  }
+
+  // False when the channel is ending and nothing is left to say.
+  bool next_text(std::optional<std::string>& text) {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [&] { return stopping || !waiting.empty(); });
+    if (waiting.empty()) return false;
+    text = std::move(waiting.front());
+    waiting.pop_front();
+    return true;
+  }
+
+  Connection connect() {
+    try {
+      try {
+        require_socket(options.unix_socket);
+        return open_connection(options.unix_socket, false);
+      } catch (const SpeechError&) {
+        if (!address_is_standard(options.unix_socket) || daemon_started) throw;
+        daemon_started = true;
+        return open_connection(options.unix_socket, true);
+      }
+    } catch (const SpeechError& error) {
+      report_once(std::string("speech-dispatcher cannot be reached (") + error.what() +
+                  "); what the game says waits until it answers");
+      return nullptr;
+    }
+  }
+
+  void report_once(const std::string& text) {
+    std::lock_guard lock(mutex);
+    // Once the channel ends, whoever listened may be gone.
+    if (reported || stopping) return;
+    reported = true;
+    options.report("Runewright: " + text);
+  }
+
+  SpeechOptions options;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::string> waiting;
+  bool stopping = false;
+  bool finished = false;
+  bool reported = false;       // this failure is told; cleared by a text said
+  bool daemon_started = false;  // only the worker reads or sets it
+};
+
+ScreenReaderSpeech::ScreenReaderSpeech(SpeechOptions options)
+    : channel_(std::make_shared<Channel>(std::move(options))),
+      worker_([channel = channel_] { channel->work(); }) {}
+
+ScreenReaderSpeech::~ScreenReaderSpeech() {
+  std::unique_lock lock(channel_->mutex);
+  channel_->stopping = true;
+  channel_->wake.notify_all();
+  const bool finished =
+      channel_->wake.wait_for(lock, channel_->options.longest_goodbye, [&] { return channel_->finished; });
+  lock.unlock();
+  // A worker still inside the speech library holds its own share of the
+  // channel and ends with the process.
+  if (finished) worker_.join();
+  else worker_.detach();
+}
 
 void ScreenReaderSpeech::speak(std::string_view text) {
   if (text.empty()) return;
-  // The library has no time-out of its own, so the talking happens on a
-  // helper thread and this call waits for it a bounded time. A helper that
-  // is still stuck when the call gives up ends by itself later.
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> outcome = done->get_future();
-  std::thread([done, words = std::string(text), flag = may_start_daemon_] {
-    try {
-      say_on_new_connection(words, *flag);
-      done->set_value();
-    } catch (...) {
-      done->set_exception(std::current_exception());
-    }
-  }).detach();
-  if (outcome.wait_for(longest_wait) != std::future_status::ready)
-    throw SpeechError("speech-dispatcher did not answer in time");
-  outcome.get();
+  {
+    std::lock_guard lock(channel_->mutex);
+    if (channel_->waiting.size() >= most_waiting) channel_->waiting.pop_front();
+    channel_->waiting.emplace_back(text);
+  }
+  channel_->wake.notify_all();
 }
 
 }  // namespace shell

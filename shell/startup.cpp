@@ -66,11 +66,8 @@ void settle_player(const std::string& settings_file) {
   const auto stored = read_settings(settings_file);
   auto guard = lorekeep::hold();
   auto& g = lorekeep::state();
-  g.username = guest;
-  if (stored) {
-    g.username = stored->username;
-    g.dict = stored->dict;
-  }
+  g.username = stored.username.value_or(guest);
+  if (stored.dict) g.dict = *stored.dict;
 }
 
 void main(const StartOptions& options) {

@@ -22,9 +22,9 @@ std::string draw_guest_name(Random& random) {
   return name;
 }
 
-// Gives lorekeep a new guest name, then the name and the dictionary choice
-// of the settings file when it holds both; a missing or damaged file keeps
-// the guest name and the dictionary choice as they were.
+// Gives lorekeep the settings file's name and dictionary choice, each where
+// the file holds a good one; a new guest name where it holds none, and the
+// dictionary choice as it was.
 void settle_player(const std::string& settings_file);
 
 // The whole run; returns once the main window has been destroyed. Whatever

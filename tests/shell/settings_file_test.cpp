@@ -9,23 +9,27 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 namespace {
 
 using shell::Settings;
+using shell::StoredSettings;
 using test_support::TempFolder;
 
 void write_bytes(const std::string& path, const std::string& bytes) { plain_data::write_file_atomically(path, bytes); }
+
+StoredSettings good(const std::string& username, const std::string& dict) { return {username, dict, false}; }
 
 TEST(SettingsFile, WhatIsWrittenIsReadBack) {
   TempFolder folder;
   const std::string path = folder.file("Quillfen Runewright.dat");
   for (const Settings& settings : {Settings{"Guest042137", "British"}, Settings{"", "American"},
-                                   Settings{"   ", "Klingon"}, Settings{"Zoë the Ünready", "British"}}) {
+                                   Settings{"   ", "British"}, Settings{"Zo\u00eb the \u00dcnready", "British"}}) {
     shell::write_settings(path, settings);
-    EXPECT_EQ(shell::read_settings(path), settings);
+    EXPECT_EQ(shell::read_settings(path), good(settings.username, settings.dict));
   }
 }
 
@@ -39,34 +43,68 @@ TEST(SettingsFile, HoldsTheTwoEntriesInOrderAsStoredData) {
   EXPECT_LT(bytes.find("username"), bytes.find("dict"));
 }
 
-TEST(SettingsFile, NoFileOrADamagedOneGivesNothing) {
+TEST(SettingsFile, ADamagedFileGivesEachEntryThatIsStillGood) {
   using V = plain_data::Value;
+  const std::optional<std::string> none;
   const struct {
     const char* name;
     std::string bytes;
+    std::optional<std::string> username, dict;
   } cases[] = {
-      {"empty", ""},
-      {"not stored data", "username=Guest\ndict=American\n"},
-      {"cut short", plain_data::serialise(V{{"username", "Guest123456"}, {"dict", "American"}}).substr(0, 9)},
-      {"a list", plain_data::serialise(V::array({"Guest123456", "American"}))},
-      {"a text", plain_data::serialise(V("American"))},
-      {"no dict", plain_data::serialise(V{{"username", "Guest123456"}})},
-      {"no username", plain_data::serialise(V{{"dict", "British"}})},
-      {"name not a text", plain_data::serialise(V{{"username", 7}, {"dict", "British"}})},
-      {"dict not a text", plain_data::serialise(V{{"username", "Ann"}, {"dict", V::array()}})},
-      {"not plain data", plain_data::serialise(V{{"username", "Ann"}, {"dict", "British"}, {"x", 1.5}})},
-      {"two objects", plain_data::serialise(V{{"username", "Ann"}, {"dict", "British"}}) + '\0'},
+      {"empty", "", none, none},
+      {"not stored data", "username=Guest\ndict=American\n", none, none},
+      {"cut short", plain_data::serialise(V{{"username", "Guest123456"}, {"dict", "American"}}).substr(0, 9), none, none},
+      {"a list", plain_data::serialise(V::array({"Guest123456", "American"})), none, none},
+      {"a text", plain_data::serialise(V("American")), none, none},
+      {"no dict", plain_data::serialise(V{{"username", "Guest123456"}}), "Guest123456", none},
+      {"no username", plain_data::serialise(V{{"dict", "British"}}), none, "British"},
+      {"name not a text", plain_data::serialise(V{{"username", 7}, {"dict", "British"}}), none, "British"},
+      {"dict not a text", plain_data::serialise(V{{"username", "Ann"}, {"dict", V::array()}}), "Ann", none},
+      {"no such dict", plain_data::serialise(V{{"username", "Ann"}, {"dict", "Klingon"}}), "Ann", none},
+      {"not plain data", plain_data::serialise(V{{"username", "Ann"}, {"dict", "British"}, {"x", 1.5}}), none, none},
+      {"two objects", plain_data::serialise(V{{"username", "Ann"}, {"dict", "British"}}) + '\0', none, none},
+      // Found by a fuzzer: each once crashed the game at start-up.
+      {"40,000 bytes of 0x7f", std::string(40000, '\x7f'), none, none},
+      {"40,000 bytes of 0x5f", std::string(40000, '\x5f'), none, none},
   };
   TempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.file("settings.dat");
     write_bytes(path, c.bytes);
-    EXPECT_EQ(shell::read_settings(path), std::nullopt);
+    EXPECT_EQ(shell::read_settings(path), (StoredSettings{c.username, c.dict, true}));
   }
-  EXPECT_EQ(shell::read_settings(folder.file("missing.dat")), std::nullopt);
+  EXPECT_EQ(shell::read_settings(folder.file("missing.dat")), StoredSettings{});
   std::filesystem::create_directory(folder.path() / "a folder.dat");
-  EXPECT_EQ(shell::read_settings(folder.file("a folder.dat")), std::nullopt);
+  EXPECT_TRUE(shell::read_settings(folder.file("a folder.dat")).damaged);
+}
+
+TEST(SettingsFile, ADamagedFileIsSetAsideBeforeTheNextWrite) {
+  TempFolder folder;
+  const std::string path = folder.file("settings.dat");
+  const std::string first = plain_data::serialise(plain_data::Value{{"username", "Ann"}});
+  const std::string second(40000, '\x7f');
+  write_bytes(path, first);
+  shell::write_settings(path, {"Ann", "American"});
+  EXPECT_EQ(plain_data::read_file(path + ".damaged"), first);
+  EXPECT_EQ(shell::read_settings(path), good("Ann", "American"));
+  // A good file is simply replaced; a second damaged one keeps the first.
+  shell::write_settings(path, {"Ann", "British"});
+  write_bytes(path, second);
+  shell::write_settings(path, {"Bob", "British"});
+  EXPECT_EQ(plain_data::read_file(path + ".damaged"), first);
+  EXPECT_EQ(plain_data::read_file(path + ".damaged.2"), second);
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged.3"));
+  EXPECT_EQ(shell::read_settings(path), good("Bob", "British"));
+
+  // Behind a link, the file itself is set aside and the link stays.
+  const std::string linked = folder.file("linked.dat");
+  std::filesystem::create_symlink("settings.dat", linked);
+  write_bytes(path, first);
+  shell::write_settings(linked, {"Cy", "American"});
+  EXPECT_TRUE(std::filesystem::is_symlink(linked));
+  EXPECT_EQ(plain_data::read_file(path + ".damaged.3"), first);
+  EXPECT_EQ(shell::read_settings(linked), good("Cy", "American"));
 }
 
 TEST(SettingsFile, OtherEntriesAreIgnored) {
@@ -74,7 +112,7 @@ TEST(SettingsFile, OtherEntriesAreIgnored) {
   const std::string path = folder.file("settings.dat");
   write_bytes(path, plain_data::serialise(
                         plain_data::Value{{"dict", "British"}, {"volume", 3}, {"username", "Ann"}}));
-  EXPECT_EQ(shell::read_settings(path), (Settings{"Ann", "British"}));
+  EXPECT_EQ(shell::read_settings(path), good("Ann", "British"));
 }
 
 TEST(SettingsFile, AFailedWriteThrowsAndLeavesTheOldFile) {
@@ -82,12 +120,12 @@ TEST(SettingsFile, AFailedWriteThrowsAndLeavesTheOldFile) {
   EXPECT_ANY_THROW(shell::write_settings(folder.file("no such folder/settings.dat"), {"Ann", "British"}));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
 
+  // A folder where the file would go is left as it is.
   const std::string path = folder.file("settings.dat");
-  shell::write_settings(path, {"Ann", "British"});
-  // A folder where the temporary file would go makes the write fail early.
-  std::filesystem::create_directory(path + ".new");
+  std::filesystem::create_directory(path);
+  std::ofstream(path + "/kept") << "kept";
   EXPECT_ANY_THROW(shell::write_settings(path, {"Bob", "American"}));
-  EXPECT_EQ(shell::read_settings(path), (Settings{"Ann", "British"}));
+  EXPECT_TRUE(std::filesystem::exists(path + "/kept"));
 }
 
 // Restores an environment variable at the end of a test.

@@ -102,21 +102,33 @@ TEST_F(SettlePlayer, AFileWithBothEntriesGivesBothEvenAnEmptyName) {
 }
 
 // A damaged settings file would otherwise stop every start until someone
-// removes it by hand: start-up keeps its defaults and the file is rewritten
-// at the next close.
-TEST_F(SettlePlayer, ADamagedOrIncompleteFileKeepsTheDefaults) {
-  const plain_data::Value no_dict{{"username", "Quill"}};
-  const plain_data::Value not_a_map = plain_data::Value::array({"Quill", "British"});
-  const std::string damaged[] = {
-      "", "not stored data", plain_data::serialise(no_dict), plain_data::serialise(not_a_map),
-      plain_data::serialise(plain_data::Value{{"username", 5}, {"dict", "British"}})};
-  for (const std::string& bytes : damaged) {
-    write_bytes(file("s.dat"), bytes);
+// removes it by hand: start-up keeps what is still good in it and the
+// defaults for the rest, and leaves the file as it is.
+TEST_F(SettlePlayer, ADamagedFileKeepsEachGoodEntryAndTheDefaultsForTheRest) {
+  using V = plain_data::Value;
+  const struct {
+    std::string bytes;
+    const char* username;  // nullptr for a guest name
+    const char* dict;
+  } cases[] = {
+      {"", nullptr, "American"},
+      {"not stored data", nullptr, "American"},
+      {std::string(40000, '\x7f'), nullptr, "American"},
+      {std::string(40000, '\x5f'), nullptr, "American"},
+      {plain_data::serialise(V::array({"Quill", "British"})), nullptr, "American"},
+      {plain_data::serialise(V{{"username", "Quill"}}), "Quill", "American"},
+      {plain_data::serialise(V{{"username", "Quill"}, {"dict", "Klingon"}}), "Quill", "American"},
+      {plain_data::serialise(V{{"username", 5}, {"dict", "British"}}), nullptr, "British"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    write_bytes(file("s.dat"), c.bytes);
     reset_player();
     shell::settle_player(file("s.dat"));
-    EXPECT_TRUE(is_guest_name(username())) << username();
-    EXPECT_EQ(dict(), "American");
-    EXPECT_EQ(plain_data::read_file(file("s.dat")), bytes) << "the file is left as it was";
+    if (c.username) EXPECT_EQ(username(), c.username);
+    else EXPECT_TRUE(is_guest_name(username())) << username();
+    EXPECT_EQ(dict(), c.dict);
+    EXPECT_EQ(plain_data::read_file(file("s.dat")), c.bytes) << "the file is left as it was";
   }
 }
 

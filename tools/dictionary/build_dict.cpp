@@ -34,8 +34,7 @@ void build(const std::string& list_path, const std::string& out_path) {
   if (words.empty()) throw std::runtime_error(list_path + " holds no playable words");
   const std::size_t kept = words.size();
   auto graph = sd::Dawg::from_words(std::move(words));
-  plain_data::write_file_atomically(
-      out_path, sd::file_bytes(*graph));
+  plain_data::write_file_atomically(out_path, sd::file_bytes(*graph), plain_data::NewFile::readable_by_all);
   std::cout << out_path << ": " << kept << " words, " << graph->memory_bytes() / 1024
             << " KiB graph\n";
 }
