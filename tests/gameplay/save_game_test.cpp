@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,24 +202,28 @@ TEST_F(SaveGame, TwoSavesOnOneDayLeaveOneFileWithTheLaterGame) {
   EXPECT_EQ(read_back(todays_file()).spellpoints, 4);
 }
 
-// A failed save never destroys that day's earlier file. Root writes into
-// a read-only folder all the same, so there the temporary file's name is
-// taken by a folder instead.
+// A failed save never destroys that day's earlier file. The failure is a
+// file size limit, which holds for root too (a read-only folder does not).
 TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores) {
   shared().spellpoints = 1;
   ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
-  if (geteuid() == 0)
-    std::filesystem::create_directories(todays_file() + ".new/blocked");
-  else
-    ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
   shared().spellpoints = 4;
   ui_.calls.clear();
   out_.clear();
-  EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
-  chmod(folder_.path().c_str(), 0755);
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 8;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const KeyResult result = press(ctrl_s);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, KeyResult::passed_on);
   EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
   EXPECT_EQ(out_.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
   EXPECT_EQ(read_back(todays_file()).spellpoints, 1);
+  EXPECT_EQ(files().size(), 1u);
 }
 
 TEST_F(SaveGame, AMissingFolderIsAFailure) {
