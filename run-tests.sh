@@ -15,7 +15,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # runs. Leaks are reported at each program's exit, except the system
 # libraries' own (tests/sanitizers/lsan.supp).
 sanitizers="$PWD/tests/sanitizers"
-export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1:abort_on_error=0"
+export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 started=$SECONDS
