@@ -17,6 +17,9 @@ using LetterCounts = std::array<int, 26>;
 constexpr int early_answer_points = 15;
 constexpr auto time_budget = std::chrono::seconds(5);
 constexpr int start_square = 6;
+// A placement on a row or a column ends on its next-to-last cell at most:
+// the last cell of a line is never the last letter of a scanned word.
+constexpr int line_end = board_size - 1;
 
 bool is_letter(char c) { return c >= 'a' && c <= 'z'; }
 bool is_word_text(std::string_view word) {
@@ -132,7 +135,8 @@ struct LineView {
 // The dictionary words that some placement on the line could make: laid
 // over cells whose letters they match, with at least one new tile, the new
 // tiles' letters from the rack, and covering a cell where its letter first
-// occurs in the line (the only cells a placement is ever laid against).
+// occurs in the line (the only cells a placement is ever laid against),
+// and ending before the line's last cell.
 // These are exactly the words, among all the rack and the line could spell,
 // that the scan could accept; walking the graph along the line finds them
 // far faster than spelling everything from the rack and the line's letters.
@@ -176,7 +180,7 @@ class LineWords {
   void along_line(int length, int cell, sd::Dawg::Node node, bool new_tile, bool covers_first) {
     if (length >= 2 && new_tile && covers_first && dictionary_.ends_word(node))
       found_.emplace_back(word_.data(), length);
-    if (cell == board_size) return;
+    if (cell == line_end) return;
     if (const char letter = cells_[cell]; letter != '\0') {
       if (!dictionary_.follow(letter, node)) return;
       word_[length] = letter;
@@ -278,7 +282,7 @@ class Search {
       const int pos = line.first[letter_index(word[w])];
       if (pos < 0 || w > pos) continue;
       const int start = pos - w;
-      if (start + length > board_size) continue;
+      if (start + length > line_end) continue;
       if (!fits_line(line.cells, word, start)) continue;
       if (auto candidate = try_word(axis, index, word, start, true)) return candidate;
     }

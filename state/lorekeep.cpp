@@ -66,8 +66,10 @@ struct Square {
   char letter;
 };
 
-// Both descriptions need a game in progress and a known square code.
+// Both descriptions need a game in progress and a known square code. Under
+// the lock: workers describe squares while the GUI thread changes the board.
 Square look_up(int x, int y) {
+  const auto lock = hold();
   const State& s = state();
   if (s.board.size() != board_size || s.values.size() != board_size)
     throw StateError("no game is in progress");

@@ -161,12 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"an", "ba", "ha"},
                      "h",
                      {{"ha", 2, 6, 'v', 5}}},
-        // A word may end on a line's last cell, never run past it or start
-        // before its first.
-        PositionCase{"ends_on_x_14", board_of({{"c", 12, 7}}), {"cat"}, "at",
-                     {{"cat", 12, 7, 'h', 5}, {"cat", 12, 7, 'v', 5}}},
-        PositionCase{"ends_on_y_14", board_of({{"c", 7, 12}}), {"cat"}, "at",
-                     {{"cat", 7, 12, 'h', 5}, {"cat", 7, 12, 'v', 5}}},
+        // A word ends on a line's next-to-last cell at most: never on its
+        // last cell, never past it, and it never starts before its first.
+        PositionCase{"ends_on_x_13", board_of({{"c", 11, 7}}), {"cat"}, "at",
+                     {{"cat", 11, 7, 'h', 5}, {"cat", 11, 7, 'v', 5}}},
+        PositionCase{"never_ends_on_x_14", board_of({{"c", 12, 7}}), {"cat"}, "at",
+                     {{"cat", 12, 7, 'v', 5}}},
+        PositionCase{"never_ends_on_y_14", board_of({{"c", 7, 12}}), {"cat"}, "at",
+                     {{"cat", 7, 12, 'h', 5}}},
         PositionCase{"past_x_14", board_of({{"c", 13, 7}}), {"cat"}, "at",
                      {{"cat", 13, 7, 'v', 5}}},
         PositionCase{"past_y_14", board_of({{"c", 7, 13}}), {"cat"}, "at",

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
 
 using lorekeep::state;
+using namespace std::chrono_literals;
+
+// Taken while the program starts, before any test can change the state, so
+// the check below holds in whatever order the tests run.
+const lorekeep::State initial_state = state();
 
 TEST(SharedState, InitialValues) {
-  const auto& s = state();
+  const auto& s = initial_state;
   EXPECT_TRUE(s.board.empty());
   EXPECT_TRUE(s.rack.empty());
   EXPECT_TRUE(s.placed.empty());
@@ -124,6 +132,25 @@ TEST_F(SquareDescriptions, EveryCodeEmptyAndOccupied) {
   put(14, 14, 9, 'z');
   EXPECT_EQ(lorekeep::word(14, 14), "Curse Of The Ancients: z");
   EXPECT_EQ(lorekeep::symbol(14, 14), "CA (z)");
+}
+
+TEST_F(SquareDescriptions, ReadUnderTheLock) {
+  put(3, 4, 1, 'a');
+  std::atomic<bool> done = false;
+  std::string said;
+  std::thread reader;
+  {
+    const auto lock = lorekeep::hold();
+    reader = std::thread([&] {
+      said = lorekeep::word(3, 4) + " | " + lorekeep::symbol(3, 4);
+      done = true;
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(done) << "a square was described while another thread held the lock";
+    put(3, 4, 2, 'b');
+  }
+  reader.join();
+  EXPECT_EQ(said, "Gardian Of Air: b | A (b)");
 }
 
 TEST_F(SquareDescriptions, RefusedOutsideAGameOrForUnknownCodes) {

@@ -2,6 +2,7 @@
 // failed dictionary load ends the window.
 #include <chrono>
 
+#include "time_scale.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -41,7 +42,7 @@ TEST_F(PleaseWait, TheMainMenuComesAtTheFirstTickNotBefore) {
   ASSERT_TRUE(wait_for_main_menu());
   const auto waited = Clock::now() - shown;
   EXPECT_GE(waited, milliseconds(490));
-  EXPECT_LT(waited, milliseconds(3000));
+  EXPECT_LT(waited, milliseconds(3000) * test_support::time_scale);
   EXPECT_FALSE(window->splashpanel) << "the please-wait panel is destroyed";
   EXPECT_TRUE(sd::check("color")) << "the dictionary that `dict` names is in use";
   EXPECT_TRUE(output.events().empty()) << "a successful load says nothing";

@@ -82,7 +82,8 @@ inline void activate_row(shell::MenuList* menu, const std::string& text) {
 inline wxButton* button_labelled(wxWindow* parent, const std::string& label) {
   if (!parent) return nullptr;
   for (wxWindow* child : parent->GetChildren())
-    if (auto* button = wxDynamicCast(child, wxButton); button && utf8(button->GetLabel()) == label)
+    // dynamic_cast, not wxDynamicCast: that one casts down before it checks.
+    if (auto* button = dynamic_cast<wxButton*>(child); button && utf8(button->GetLabel()) == label)
       return button;
   return nullptr;
 }
