@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -110,6 +111,20 @@ class KeyTest : public ::testing::Test {
     shared().x = x;
     shared().y = y;
   }
+  // Puts the letters of `word` down one by one with the keys, from (x, y)
+  // along x ('h') or y, each from its rack slot.
+  void lay_with_keys(std::string_view word, int x, int y, char direction = 'h') {
+    for (char c : word) {
+      const auto& rack = shared().rack;
+      const auto slot = std::find(rack.begin(), rack.end(), c);
+      ASSERT_NE(slot, rack.end()) << c;
+      shared().last_viewed = static_cast<int>(slot - rack.begin());
+      cursor(x, y);
+      ASSERT_EQ(press(Key{gameplay::key_return}), KeyResult::consumed);
+      ASSERT_EQ(shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], c);
+      (direction == 'h' ? x : y) += 1;
+    }
+  }
   static void use_words(std::initializer_list<std::string> words) {
     sd::_DAWG.store(sd::Dawg::from_words(std::vector<std::string>(words)));
   }
@@ -120,9 +135,16 @@ class KeyTest : public ::testing::Test {
   gameplay::Dice dice_{7};
   gameplay::Generation generation_;
   shell::Workers workers_;
+  // How often the dragons' turn was started, and the rack when it last was.
   int dragons_started_ = 0;
+  lorekeep::Rack rack_at_dragons_;
   gameplay::BoardKeys keys_{gameplay::Table{out_, pauses_, dice_, generation_, workers_}, ui_,
-                            [this] { ++dragons_started_; }, [] {}};
+                            [this] {
+                              ++dragons_started_;
+                              auto held = lorekeep::hold();
+                              rack_at_dragons_ = lorekeep::state().rack;
+                            },
+                            [] {}};
 
  private:
   lorekeep::State saved_;
