@@ -50,4 +50,12 @@ std::optional<char> draw_tile(Dice& dice) {
   return letter;
 }
 
+const engine::WordCandidate& best_candidate(const std::vector<engine::WordCandidate>& candidates) {
+  if (candidates.empty()) throw std::invalid_argument("there is no candidate to choose");
+  const engine::WordCandidate* chosen = &candidates.front();
+  for (const auto& candidate : candidates)
+    if (candidate.points >= chosen->points) chosen = &candidate;
+  return *chosen;
+}
+
 }  // namespace gameplay

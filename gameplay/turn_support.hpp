@@ -1,12 +1,15 @@
 // Small steps shared by the turn operations: speaking so that a failing
 // voice costs one sentence and not the turn, relay lines for an online
-// game, and tile draws from the bag with the table's dice.
+// game, tile draws from the bag with the table's dice, and the choice
+// among the move search's candidates.
 #pragma once
 
 #include "game_context.hpp"
+#include "move_generator.hpp"
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace gameplay {
 
@@ -25,5 +28,9 @@ std::optional<char> pick_tile(const lorekeep::Bag& bag, Dice& dice);
 // Picks a letter from the shared bag and takes its tile out, as one step
 // under lorekeep::hold(); nothing when the bag is empty.
 std::optional<char> draw_tile(Dice& dice);
+
+// The candidate with the most points; among equal points the one the
+// search found last. `candidates` must not be empty.
+const engine::WordCandidate& best_candidate(const std::vector<engine::WordCandidate>& candidates);
 
 }  // namespace gameplay
