@@ -1,5 +1,4 @@
 #include "key_fixture.hpp"
-#include "turns_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ class Confirming : public key_test::KeyTest {
     lay("a", 8, 6);
     shared().rack = rack_of("nebcdfg");
     lay_with_keys("ne", 7, 7);
-    out_.clear();
+    out.clear();
     ui_.calls.clear();
   }
 };
@@ -38,7 +37,7 @@ TEST_F(Confirming, NothingLaidYet) {
     shared().turn = turn;
     EXPECT_EQ(press(confirm_key), KeyResult::consumed);
   }
-  EXPECT_EQ(out_.events(), (std::vector<std::string>(2, "speak you've not set any tiles down yet.")));
+  EXPECT_EQ(out.events(), (std::vector<std::string>(2, "speak you've not set any tiles down yet.")));
   EXPECT_EQ(dragons_started_, 0);
 }
 
@@ -46,7 +45,7 @@ TEST_F(Confirming, AnAcceptedWordOffline) {
   shared().letters = bag_of({{'e', 5}});
   lay_one_across_ae();
   EXPECT_EQ(press(Key{confirm_key, true, true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
+  EXPECT_EQ(out.events(), (std::vector<std::string>{
                                "play ok.ogg",
                                "speak You play the word one.",
                                "speak connection made: ae",
@@ -96,9 +95,9 @@ TEST_F(Confirming, AnAcceptedWordOnlineSendsItsLinesInOrder) {
   expected.push_back("send remove|e\n");
   expected.push_back("send remove|e\n");
   expected.push_back("nextturn\n");
-  EXPECT_EQ(out_.sent(), expected);
+  EXPECT_EQ(out.sent(), expected);
   EXPECT_EQ(std::get<lorekeep::ScoreMap>(shared().userscores).at(1).first, "Ann\r\nLee");
-  EXPECT_EQ(out_.last_spoken(), "You draw e, e,  from the bag.");
+  EXPECT_EQ(out.last_spoken(), "You draw e, e,  from the bag.");
   EXPECT_EQ(dragons_started_, 0);
   EXPECT_EQ(shared().turn, 1);
 }
@@ -123,13 +122,13 @@ TEST_F(Confirming, TotalsAndTheSpellPoint) {
     for (std::size_t i = 0; i < c.codes.size(); ++i) code(6 + static_cast<int>(i), 6) = c.codes[i];
     use_words({c.word});
     lay_with_keys(c.word, 6, 6);
-    out_.clear();
+    out.clear();
     press(confirm_key);
-    const auto spoken = out_.spoken();
+    const auto spoken = out.spoken();
     EXPECT_NE(std::find(spoken.begin(), spoken.end(), "total score: " + std::to_string(c.total) + "."),
               spoken.end());
     const bool spell = c.total >= 30;
-    const auto played = out_.played();
+    const auto played = out.played();
     EXPECT_EQ(std::count(played.begin(), played.end(), "spell.ogg"), spell ? 1 : 0);
     EXPECT_EQ(shared().spellpoints, spell ? 3 : 2);
     EXPECT_EQ(std::get<lorekeep::ScoreList>(shared().userscores)[0], 10 + c.total);
@@ -146,7 +145,7 @@ TEST_F(Confirming, TheBagRunsOutDuringTheRefill) {
     shared().turn = 0;
     lay_one_across_ae();
     EXPECT_EQ(press(confirm_key), KeyResult::consumed);
-    EXPECT_EQ(out_.last_spoken(), "There are no more letters in the bag, so the game is over!");
+    EXPECT_EQ(out.last_spoken(), "There are no more letters in the bag, so the game is over!");
     EXPECT_EQ(shared().rack, rack_of("e0bcdfg"));
     EXPECT_EQ(shared().letters['e'], 0);
     EXPECT_EQ(shared().turn, -1);
@@ -154,7 +153,7 @@ TEST_F(Confirming, TheBagRunsOutDuringTheRefill) {
     EXPECT_TRUE(shared().words.empty());
     EXPECT_EQ(dragons_started_, 0);
   }
-  const auto sent = out_.sent();
+  const auto sent = out.sent();
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[sent.size() - 2], "send remove|e\n");
   EXPECT_EQ(sent.back(), "send endgame|\n");
@@ -164,23 +163,23 @@ TEST_F(Confirming, ARefusedWordCanBeChangedAndConfirmedAgain) {
   use_words({"at"});
   shared().rack = rack_of("atq");
   lay_with_keys("aq", 6, 6);
-  out_.clear();
+  out.clear();
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
   }
   const std::vector<std::string> refusal = {"play notok.ogg", "speak aq is not allowed, made horizontally."};
   auto twice = refusal;
   twice.insert(twice.end(), refusal.begin(), refusal.end());
-  EXPECT_EQ(out_.events(), twice);
+  EXPECT_EQ(out.events(), twice);
   EXPECT_EQ(shared().placed.size(), 2u);
   EXPECT_EQ(shared().turn, 0);
 
   cursor(7, 6);
   press(Key{gameplay::key_back});
   lay_with_keys("t", 7, 6);
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
-  EXPECT_EQ(out_.spoken().front(), "You play the word at.");
+  EXPECT_EQ(out.spoken().front(), "You play the word at.");
 }
 
 TEST_F(Confirming, TilesOffOneUnbrokenLineAreRefused) {
@@ -200,9 +199,9 @@ TEST_F(Confirming, TilesOffOneUnbrokenLineAreRefused) {
     shared().rack = rack_of("000d");
     shared().placed = c.tiles;
     for (const auto& tile : c.tiles) lay(std::string(1, tile.letter), tile.x, tile.y);
-    out_.clear();
+    out.clear();
     EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
-    EXPECT_EQ(out_.events(), (std::vector<std::string>{"play notok.ogg", "speak Your tiles must form one unbroken line."}));
+    EXPECT_EQ(out.events(), (std::vector<std::string>{"play notok.ogg", "speak Your tiles must form one unbroken line."}));
     EXPECT_EQ(shared().placed, c.tiles);
     EXPECT_EQ(shared().rack, rack_of("000d"));
     EXPECT_EQ(shared().turn, 0);
@@ -212,9 +211,9 @@ TEST_F(Confirming, TilesOffOneUnbrokenLineAreRefused) {
   for (auto& column : shared().board) column.fill(0);
   lay("tot", 5, 6);
   shared().placed = {{5, 6, 't', 0}, {7, 6, 't', 1}};
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
-  EXPECT_EQ(out_.spoken().front(), "You play the word tot.");
+  EXPECT_EQ(out.spoken().front(), "You play the word tot.");
 }
 
 }  // namespace

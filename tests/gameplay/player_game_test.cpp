@@ -23,9 +23,9 @@ class OfflineGame : public key_test::KeyTest {
     shared().airack = {{'a', 't', 's', 'c', 'a', 't', 'q'}};
   }
   void dragons_finish() {
-    workers_.wait_for_all();
+    workers.wait_for_all();
     EXPECT_EQ(shared().turn, 0);
-    EXPECT_EQ(out_.last_spoken(), "It is your turn.");
+    EXPECT_EQ(out.last_spoken(), "It is your turn.");
   }
 };
 
@@ -33,13 +33,13 @@ TEST_F(OfflineGame, AWordThenATradeEachHandTheTurnToTheDragonAndBack) {
   lay_with_keys("cat", 6, 6);
   EXPECT_EQ(press('E'), KeyResult::passed_on);
   dragons_finish();
-  const auto spoken = out_.spoken();
+  const auto spoken = out.spoken();
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "It is dragon 1's turn."), spoken.end());
   EXPECT_EQ(shared().rack.size(), 7u);
   EXPECT_EQ(std::ranges::count(shared().rack, '\0'), 0);
   EXPECT_EQ(shared().words.front(), (lorekeep::WordEntry{"cat", 6, 6}));
 
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press('4'), KeyResult::passed_on);
   EXPECT_EQ(press('T'), KeyResult::passed_on);
   dragons_finish();

@@ -1,5 +1,4 @@
 #include "key_fixture.hpp"
-#include "turns_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +39,14 @@ TEST_F(Trading, Refusals) {
   const auto bag = shared().letters;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    out_.clear();
+    out.clear();
     shared().turn = c.turn;
     shared().rack = rack_of(c.rack);
     shared().last_viewed = c.selected;
     shared().placed.clear();
     if (c.tile_down) shared().placed.push_back({6, 6, 'b', 1});
     EXPECT_EQ(press('T'), KeyResult::consumed);
-    EXPECT_EQ(out_.events(), (std::vector<std::string>{"speak " + c.sentence}));
+    EXPECT_EQ(out.events(), (std::vector<std::string>{"speak " + c.sentence}));
     EXPECT_EQ(shared().rack, rack_of(c.rack));
     EXPECT_EQ(shared().last_viewed, c.selected);
   }
@@ -59,7 +58,7 @@ TEST_F(Trading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   shared().letters = bag_of({{'z', 1}, {'b', 2}});
   EXPECT_EQ(press(Key{'T', true}), KeyResult::passed_on);
   const auto drawn = shared().rack[1];
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
+  EXPECT_EQ(out.events(), (std::vector<std::string>{
                                "play swipe.ogg",
                                std::string("speak You trade the letter b for the letter ") + drawn +
                                    ". Your turn ends.",
@@ -68,16 +67,16 @@ TEST_F(Trading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   EXPECT_EQ(shared().letters['b'], drawn == 'b' ? 2 : 3);
   EXPECT_EQ(shared().turn, 1);
   EXPECT_EQ(shared().last_viewed, -1);
-  EXPECT_TRUE(out_.sent().empty());
+  EXPECT_TRUE(out.sent().empty());
   EXPECT_EQ(dragons_started_, 1);
   EXPECT_EQ(rack_at_dragons_, shared().rack);
 
   // Still the dragons' turn, and the selection is gone.
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press('T'), KeyResult::consumed);
   shared().turn = 0;
   EXPECT_EQ(press('T'), KeyResult::consumed);
-  EXPECT_EQ(out_.spoken(), (std::vector<std::string>{"It is not your turn.", "Select a letter first."}));
+  EXPECT_EQ(out.spoken(), (std::vector<std::string>{"It is not your turn.", "Select a letter first."}));
 }
 
 TEST_F(Trading, ATradeOnlineSendsItsLines) {
@@ -86,7 +85,7 @@ TEST_F(Trading, ATradeOnlineSendsItsLines) {
   EXPECT_EQ(press('T'), KeyResult::passed_on);
   EXPECT_EQ(shared().rack, rack_of("azc"));
   EXPECT_EQ(shared().letters, bag_of({{'b', 1}}));
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
+  EXPECT_EQ(out.sent(), (std::vector<std::string>{
                              "send play|swipe.ogg\n",
                              "send speak|%n trades a letter.\n",
                              "send trade|b|z\n",
@@ -99,12 +98,12 @@ TEST_F(Trading, AnEmptyBagEndsTheGame) {
   shared().mode = "online";
   shared().letters = bag_of({});
   EXPECT_EQ(press('T'), KeyResult::consumed);
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
+  EXPECT_EQ(out.sent(), (std::vector<std::string>{
                              "send play|swipe.ogg\n",
                              "send speak|%n trades a letter.\n",
                              "send endgame|\n",
                          }));
-  EXPECT_EQ(out_.spoken(),
+  EXPECT_EQ(out.spoken(),
             (std::vector<std::string>{"There are no more letters in the bag, so the game is over!"}));
   EXPECT_EQ(shared().rack, rack_of("abc"));
   EXPECT_EQ(shared().last_viewed, 1);
