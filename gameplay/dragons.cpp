@@ -74,7 +74,7 @@ class DragonsTurn {
       trade(dragon);
       return;
     }
-    play(dragon, best_candidate(candidates));
+    play(dragon, number, best_candidate(candidates));
     refill(dragon);
     table_.pauses.pause(1);
   }
@@ -90,7 +90,8 @@ class DragonsTurn {
     }
     auto held = hold_current();
     auto& bag = shared().letters;
-    // Drawn before the old letter goes back, so the dragon cannot draw it again.
+    // Drawn before the old tile goes back, so the tile given up cannot come
+    // straight back.
     const auto drawn = pick_tile(bag, table_.dice);
     if (!drawn) finish_game();
     auto& rack = rack_of(dragon);
@@ -103,7 +104,7 @@ class DragonsTurn {
     }
   }
 
-  void play(std::size_t dragon, const engine::WordCandidate& move) {
+  void play(std::size_t dragon, const std::string& number, const engine::WordCandidate& move) {
     // One hold for the whole word: it lands in this game whole or not at all.
     auto held = hold_current();
     auto& state = shared();
@@ -119,7 +120,7 @@ class DragonsTurn {
       if (auto it = std::find(rack.begin(), rack.end(), tile.letter); it != rack.end()) rack.erase(it);
     }
     std::get<lorekeep::ScoreList>(state.userscores).at(dragon + 1) += points;
-    say(table_, "Dragon " + std::to_string(dragon + 1) + " plays: " + move.word);
+    say(table_, "Dragon " + number + " plays: " + move.word);
     for (const auto& connection : move.score.connections) say(table_, "Connection: " + connection.word);
     say(table_, "Total score: " + std::to_string(points) + " points.");
   }

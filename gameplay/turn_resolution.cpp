@@ -61,7 +61,7 @@ void reveal_mystery(Table& table, const engine::Anchor& anchor) {
     int& code = code_at(values, tile.x, tile.y);
     if (code != mystery) continue;
     table.out.play("reveal.ogg");
-    code = revealed_codes[static_cast<std::size_t>(table.dice.roll(0, revealed_codes.size() - 1))];
+    code = revealed_codes[static_cast<std::size_t>(table.dice.roll(0, static_cast<int>(revealed_codes.size()) - 1))];
     const std::string sentence = "A mystery is revealed at " + CellName(tile.x, tile.y) + ". It is " +
                                  lorekeep::word(tile.x, tile.y) + ".";
     say(table, sentence);

@@ -25,12 +25,14 @@ void end_game(Table& table);
 // The whole dragons' turn, on the calling thread (a worker's body).
 void run_ai(Table& table);
 // Starts run_ai on a worker of the current game: it goes quiet, and changes
-// nothing more, once that game is left or replaced.
+// nothing more, once that game is left or replaced. What the table refers
+// to (output, pauses, dice, generation, workers) must outlive the worker.
 void start_dragons_turn(Table& table);
 
-// The hint search and its answer, on the calling thread.
+// The hint search and its answer, on the calling thread. Tiles put down in
+// this turn are searched as if they were back in the rack.
 void hint(Table& table);
-// Starts hint on a worker of the current game.
+// Starts hint on a worker of the current game, as start_dragons_turn does.
 void start_hint(Table& table);
 
 }  // namespace gameplay

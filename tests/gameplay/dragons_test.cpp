@@ -34,10 +34,6 @@ class DragonsTurn : public TurnsTest {
     shared.words.clear();
     shared.letters = std::move(bag);
   }
-  static lorekeep::State now() {
-    auto held = lorekeep::hold();
-    return lorekeep::state();
-  }
 };
 
 // "cat" along row 7 from G7, and a "z" under its "c".

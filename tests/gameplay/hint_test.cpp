@@ -10,19 +10,14 @@
 namespace {
 
 using namespace turns_test;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 class Hint : public TurnsTest {
  protected:
   void rack(const lorekeep::Rack& letters, const std::vector<lorekeep::PlacedTile>& placed = {}) {
-    auto held = lorekeep::hold();
-    lorekeep::state().rack = letters;
-    lorekeep::state().placed = placed;
-  }
-  static lorekeep::State now() {
-    auto held = lorekeep::hold();
-    return lorekeep::state();
+    change([&](lorekeep::State& shared) {
+      shared.rack = letters;
+      shared.placed = placed;
+    });
   }
 };
 
@@ -47,13 +42,10 @@ TEST_F(Hint, AnswersForTheBoardAsItIs) {
     out.clear();
     position(c.board, plain_codes(), {"cat", "tab"});
     rack(c.rack);
-    {
-      // Also while the dragons move: the hint asks nothing of the turn.
-      auto held = lorekeep::hold();
-      lorekeep::state().turn = 1;
-    }
+    // Also while the dragons move: the hint asks nothing of the turn.
+    change([](lorekeep::State& shared) { shared.turn = 1; });
     gameplay::hint(table);
-    EXPECT_THAT(out.events(), ElementsAre("speak " + c.answer));
+    EXPECT_THAT(out.events(), ::testing::ElementsAre("speak " + c.answer));
     EXPECT_EQ(now().board, c.board);
   }
 }
@@ -102,7 +94,7 @@ TEST_F(Hint, AStartedHintSpeaksOnlyInItsOwnGame) {
     generation.next();
   }
   workers.wait_for_all();
-  EXPECT_THAT(out.events(), IsEmpty());
+  EXPECT_THAT(out.events(), ::testing::IsEmpty());
 }
 
 }  // namespace

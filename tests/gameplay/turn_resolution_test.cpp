@@ -17,13 +17,9 @@ using ::testing::IsEmpty;
 class TurnResolution : public TurnsTest {
  protected:
   void set_mode(const std::string& mode) {
-    auto held = lorekeep::hold();
-    lorekeep::state().mode = mode;
+    change([&](lorekeep::State& shared) { shared.mode = mode; });
   }
-  int code(int x, int y) {
-    auto held = lorekeep::hold();
-    return lorekeep::state().values[x][y];
-  }
+  int code(int x, int y) { return now().values[x][y]; }
 };
 
 // "cat" along row 7 from G7, its tiles already on the board (the player's path).
@@ -118,10 +114,7 @@ TEST_F(TurnResolution, RecalculateWithWardsAndCurses) {
     auto codes = plain_codes();
     for (const auto& [square, value] : c.codes) codes[square[0]][square[1]] = value;
     position(board, codes, {"cat", "at"});
-    {
-      auto held = lorekeep::hold();
-      lorekeep::state().wards = c.wards_held;
-    }
+    change([&](lorekeep::State& shared) { shared.wards = c.wards_held; });
     const engine::OldContents odd{c.c_on_board ? 'c' : '\0', '\0', '\0'};
 
     EXPECT_EQ(gameplay::recalculate(table, cat, 'h', c.ward_argument, odd), c.points);
@@ -140,10 +133,7 @@ TEST_F(TurnResolution, RecalculateScoresAWordAlongYAndRelaysItsSoundOnline) {
   codes[6][7] = 6;
   position(board, codes, {"cat"});
   set_mode("online");
-  {
-    auto held = lorekeep::hold();
-    lorekeep::state().wards = 1;
-  }
+  change([&](lorekeep::State& shared) { shared.wards = 1; });
   EXPECT_EQ(gameplay::recalculate(table, engine::build_anchor2("cat", 6, 6), 'v', 1, cat_is_new), 5);
   EXPECT_THAT(out.events(), ElementsAre("play ward.ogg", "send send play|ward.ogg\n"));
   out.clear();
@@ -178,10 +168,7 @@ TEST_F(TurnResolution, MysteryRevealedAsACurseIsShieldedByTheWard) {
   }
   const int curse = code(6, 6);
   out.clear();
-  {
-    auto held = lorekeep::hold();
-    lorekeep::state().wards = 1;
-  }
+  change([&](lorekeep::State& shared) { shared.wards = 1; });
   EXPECT_EQ(gameplay::recalculate(table, cat, 'h', 1, cat_is_new), 5);
   EXPECT_EQ(out.played(), std::vector<std::string>{"ward.ogg"});
   EXPECT_EQ(code(6, 6), curse);
@@ -194,10 +181,7 @@ TEST_F(TurnResolution, EndGameSpeaksStopsTheTurnsAndTellsTheOthersOnline) {
     SCOPED_TRACE(mode);
     out.clear();
     set_mode(mode);
-    {
-      auto held = lorekeep::hold();
-      lorekeep::state().turn = 1;
-    }
+    change([&](lorekeep::State& shared) { shared.turn = 1; });
     gameplay::end_game(table);
     std::vector<std::string> expected{"speak There are no more letters in the bag, so the game is over!"};
     if (mode == "online") expected.push_back("send send endgame|\n");

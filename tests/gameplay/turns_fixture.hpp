@@ -68,6 +68,19 @@ class TurnsTest : public ::testing::Test {
     position_.emplace(std::move(board), std::move(codes), small_dictionary(words));
   }
 
+  // Changes the shared state as one step.
+  template <typename Change>
+  static void change(Change&& what) {
+    auto held = lorekeep::hold();
+    what(lorekeep::state());
+  }
+
+  // A copy of the shared state as it is now.
+  static lorekeep::State now() {
+    auto held = lorekeep::hold();
+    return lorekeep::state();
+  }
+
   test_support::RecordingOutput out;
   NoPauses pauses;
   gameplay::Dice dice{7};
