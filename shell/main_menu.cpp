@@ -19,6 +19,7 @@ void Mywin::mainmenu() {
 
 void Mywin::am(const wxString& row) {
   if (closing_) return;
+  leave_game();
   {
     auto guard = lorekeep::hold();
     auto& g = lorekeep::state();
@@ -28,12 +29,14 @@ void Mywin::am(const wxString& row) {
     g.aidifficulty = {};
   }
   // Matched whole, case and full stop included, in this order; a row that
-  // matches none does nothing more. The game rows join this table with the
-  // board screen and the online client.
+  // matches none does nothing more. The online row joins this table with
+  // the online client.
   using RowAction = void (Mywin::*)();
-  static constexpr std::array<std::pair<std::string_view, RowAction>, 2> actions{{
+  static constexpr std::array<std::pair<std::string_view, RowAction>, 4> actions{{
       {"Exit.", &Mywin::exit_row},
       {"Settings.", &Mywin::settings_row},
+      {"Load Game.", &Mywin::load_row},
+      {"Offline Game.", &Mywin::offline_row},
   }};
   const std::string text = row.utf8_string();
   for (const auto& [name, action] : actions) {

@@ -9,12 +9,13 @@
 
 namespace shell {
 
-Mywin::Mywin(wxWindow* parent, const wxString& title, Output& output, std::string settings_file,
-             Workers& workers)
+Mywin::Mywin(wxWindow* parent, const wxString& title, gameplay::Table table,
+             std::string settings_file)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE),
-      output_(output),
+      output_(table.out),
       settings_file_(std::move(settings_file)),
-      workers_(workers),
+      workers_(table.workers),
+      table_(table),
       good_dict_(lorekeep::State{}.dict) {
   set_accessible_name(this, "Runewright.");
   reload_dictionary();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "game_context.hpp"
 #include "menu_list.hpp"
 #include "output.hpp"
 #include "workers.hpp"
@@ -40,12 +41,12 @@ class Mywin : public wxFrame {
   using Task = std::function<bool()>;
 
   // Shows the please-wait screen and starts loading the dictionary that
-  // lorekeep's `dict` names. `output` receives everything the game says and
-  // plays, `settings_file` is where endit keeps the settings, and the
-  // window's worker threads are given to `workers`; all three must outlive
-  // the window.
-  Mywin(wxWindow* parent, const wxString& title, Output& output, std::string settings_file,
-        Workers& workers);
+  // lorekeep's `dict` names. `table` is what the game plays through: its
+  // output receives everything the game says and plays, and the window's
+  // worker threads are given to its workers; everything it refers to must
+  // outlive the window. `settings_file` is where endit keeps the settings.
+  Mywin(wxWindow* parent, const wxString& title, gameplay::Table table, std::string settings_file);
+  ~Mywin() override;
 
   void showpanel(wxPanel* screen);
 
@@ -73,8 +74,21 @@ class Mywin : public wxFrame {
   // Lays `controls` side by side in one row that shares the panel's width.
   static void arrange_in_row(wxPanel* screen, std::initializer_list<wxWindow*> controls);
 
+  // The board screen of the game in the shared state: the grid shows every
+  // square, the cursor goes to the cursor square (which speaks it) and a
+  // new offline game's introduction starts.
+  void game();
+  // The grid's current cell changed: the cursor square follows and is spoken.
+  void OnCellChange(wxGridEvent& event);
+  // Every key pressed on the board grid.
+  void keypress(wxKeyEvent& event);
+  // Loads the saved game at `path` and shows its board; a file that fails
+  // any check changes nothing and shows "Something went wrong!".
+  void open_saved_game(const std::string& path);
+
   Output& output() { return output_; }
   Workers& workers() { return workers_; }
+  gameplay::Table& table() { return table_; }
 
   wxWeakRef<wxPanel> panel;
   wxWeakRef<wxGrid> grid;
@@ -102,10 +116,19 @@ class Mywin : public wxFrame {
 
   void exit_row();
   void settings_row();
+  void offline_row();
+  void load_row();
+
+  // Opens the next game number, so that every worker of the game played
+  // until now goes quiet, and stops grid writes from workers.
+  void leave_game();
+  // Lets workers' grid writes reach the board grid, on the GUI thread.
+  void show_cells_from_workers();
 
   Output& output_;
   std::string settings_file_;
   Workers& workers_;
+  gameplay::Table table_;
   // The last dictionary choice that loaded, so that a failed load does not
   // leave a choice in the settings file that fails at every start.
   std::string good_dict_;

@@ -12,11 +12,21 @@
 
 namespace shell {
 
-class MediaOutput : public Output {
+// An output whose grid writes go to a writer that the board screen gives it
+// while its grid is shown.
+class CellWriterSlot {
  public:
   // Writes one cell of the board grid; the window supplies it and posts the
   // write to the GUI thread.
   using CellWriter = std::function<void(int x, int y, std::string text)>;
+  virtual ~CellWriterSlot() = default;
+  // Set by the board screen when it shows its grid, cleared (with an empty
+  // function) when the grid goes. Safe to call while workers write.
+  virtual void set_cell_writer(CellWriter writer) = 0;
+};
+
+class MediaOutput : public Output, public CellWriterSlot {
+ public:
 
   MediaOutput(Speech& speech, SoundPlayer& player);
 
@@ -29,9 +39,7 @@ class MediaOutput : public Output {
   // the board screen has gone has nowhere to write to.
   void write_cell(int x, int y, std::string_view text) override;
 
-  // Set by the board screen when it shows its grid, cleared (with an empty
-  // function) when the grid goes. Safe to call while workers write.
-  void set_cell_writer(CellWriter writer);
+  void set_cell_writer(CellWriter writer) override;
 
  private:
   Speech& speech_;

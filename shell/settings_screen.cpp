@@ -58,6 +58,7 @@ void Mywin::savesettings() {
 void Mywin::endit() {
   if (closing_) return;
   closing_ = true;
+  leave_game();
   if (timer) timer->Stop();
   try {
     Settings values;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "game_context.hpp"
 #include "game_module.hpp"
 #include "lorekeep.hpp"
 #include "main_window.hpp"
@@ -89,9 +90,13 @@ void main(const StartOptions& options) {
   SoundPlayer sounds(lorekeep::state().zf);
   MediaOutput output(speech, sounds);
   GuiApplication application;
+  gameplay::SleepingPauses pauses;
+  gameplay::Dice dice;
+  gameplay::Generation generation;
   Workers workers;
   // A top-level window belongs to wx; endit destroys it, which ends the loop.
-  new Mywin(nullptr, "Runewright. By Quillfen.", output, settings_file, workers);
+  new Mywin(nullptr, "Runewright. By Quillfen.",
+            gameplay::Table{output, pauses, dice, generation, workers}, settings_file);
   application.run();
 }
 

@@ -14,7 +14,7 @@ using turns_test::bag_of;
 
 constexpr char confirm_key = 'E';
 
-class Confirming : public key_test::KeyTest {
+class PlayerConfirming : public key_test::KeyTest {
  protected:
   static int& code(int x, int y) {
     return shared().values[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
@@ -32,7 +32,7 @@ class Confirming : public key_test::KeyTest {
   }
 };
 
-TEST_F(Confirming, NothingLaidYet) {
+TEST_F(PlayerConfirming, NothingLaidYet) {
   for (int turn : {0, 1}) {
     shared().turn = turn;
     EXPECT_EQ(press(confirm_key), KeyResult::consumed);
@@ -41,7 +41,7 @@ TEST_F(Confirming, NothingLaidYet) {
   EXPECT_EQ(dragons_started_, 0);
 }
 
-TEST_F(Confirming, AnAcceptedWordOffline) {
+TEST_F(PlayerConfirming, AnAcceptedWordOffline) {
   shared().letters = bag_of({{'e', 5}});
   lay_one_across_ae();
   EXPECT_EQ(press(Key{confirm_key, true, true}), KeyResult::passed_on);
@@ -64,7 +64,7 @@ TEST_F(Confirming, AnAcceptedWordOffline) {
   EXPECT_EQ(rack_at_dragons_, rack_of("eebcdfg"));
 }
 
-TEST_F(Confirming, AnAcceptedWordOnlineSendsItsLinesInOrder) {
+TEST_F(PlayerConfirming, AnAcceptedWordOnlineSendsItsLinesInOrder) {
   shared().mode = "online";
   shared().userscores = lorekeep::ScoreMap{{"Bo", 4}};
   // A line break in the name must not start a line of its own.
@@ -102,7 +102,7 @@ TEST_F(Confirming, AnAcceptedWordOnlineSendsItsLinesInOrder) {
   EXPECT_EQ(shared().turn, 1);
 }
 
-TEST_F(Confirming, TotalsAndTheSpellPoint) {
+TEST_F(PlayerConfirming, TotalsAndTheSpellPoint) {
   struct {
     std::string word;
     std::vector<int> codes;  // under the word's squares from G7 along x
@@ -135,7 +135,7 @@ TEST_F(Confirming, TotalsAndTheSpellPoint) {
   }
 }
 
-TEST_F(Confirming, TheBagRunsOutDuringTheRefill) {
+TEST_F(PlayerConfirming, TheBagRunsOutDuringTheRefill) {
   for (const char* mode : {"offline", "online"}) {
     SCOPED_TRACE(mode);
     shared().mode = mode;
@@ -159,7 +159,7 @@ TEST_F(Confirming, TheBagRunsOutDuringTheRefill) {
   EXPECT_EQ(sent.back(), "send endgame|\n");
 }
 
-TEST_F(Confirming, ARefusedWordCanBeChangedAndConfirmedAgain) {
+TEST_F(PlayerConfirming, ARefusedWordCanBeChangedAndConfirmedAgain) {
   use_words({"at"});
   shared().rack = rack_of("atq");
   lay_with_keys("aq", 6, 6);
@@ -182,7 +182,7 @@ TEST_F(Confirming, ARefusedWordCanBeChangedAndConfirmedAgain) {
   EXPECT_EQ(out.spoken().front(), "You play the word at.");
 }
 
-TEST_F(Confirming, TilesOffOneUnbrokenLineAreRefused) {
+TEST_F(PlayerConfirming, TilesOffOneUnbrokenLineAreRefused) {
   struct {
     const char* name;
     std::vector<lorekeep::PlacedTile> tiles;

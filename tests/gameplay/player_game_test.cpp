@@ -14,9 +14,9 @@ using gameplay::KeyResult;
 using key_test::rack_of;
 
 // A few turns against one dragon whose turn really runs on a worker.
-class OfflineGame : public key_test::KeyTest {
+class PlayerGame : public key_test::KeyTest {
  protected:
-  OfflineGame() {
+  PlayerGame() {
     keys_.start_dragons = [this] { gameplay::start_dragons_turn(keys_.table); };
     use_words({"cat", "act", "at", "ta", "tat", "cats", "scat"});
     shared().rack = rack_of("catsxyz");
@@ -29,7 +29,7 @@ class OfflineGame : public key_test::KeyTest {
   }
 };
 
-TEST_F(OfflineGame, AWordThenATradeEachHandTheTurnToTheDragonAndBack) {
+TEST_F(PlayerGame, AWordThenATradeEachHandTheTurnToTheDragonAndBack) {
   lay_with_keys("cat", 6, 6);
   EXPECT_EQ(press('E'), KeyResult::passed_on);
   dragons_finish();

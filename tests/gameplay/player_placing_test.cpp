@@ -15,9 +15,9 @@ using gameplay::KeyResult;
 using key_test::rack_of;
 using lorekeep::PlacedTile;
 
-class Placing : public key_test::KeyTest {
+class PlayerPlacing : public key_test::KeyTest {
  protected:
-  Placing() { shared().rack = rack_of("catsdog"); }
+  PlayerPlacing() { shared().rack = rack_of("catsdog"); }
   // Selects the slot and presses Enter on (x, y).
   KeyResult put(int slot, int x, int y) {
     shared().last_viewed = slot;
@@ -31,7 +31,7 @@ class Placing : public key_test::KeyTest {
   static char at(int x, int y) { return shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
 };
 
-TEST_F(Placing, EnterLaysTheSelectedLetter) {
+TEST_F(PlayerPlacing, EnterLaysTheSelectedLetter) {
   EXPECT_EQ(put(0, 6, 6), KeyResult::consumed);
   EXPECT_EQ(at(6, 6), 'c');
   EXPECT_EQ(shared().rack, rack_of("0atsdog"));
@@ -41,7 +41,7 @@ TEST_F(Placing, EnterLaysTheSelectedLetter) {
   EXPECT_EQ(ui_.calls, (std::vector<std::string>{"refresh"}));
 }
 
-TEST_F(Placing, WhereATileMayGo) {
+TEST_F(PlayerPlacing, WhereATileMayGo) {
   struct {
     const char* name;
     std::string laid;  // along x from (5, 6), before the turn
@@ -85,13 +85,13 @@ TEST_F(Placing, WhereATileMayGo) {
   EXPECT_EQ(at(0, 1), 's');
 }
 
-TEST_F(Placing, ASecondTileBesideTheFirstOfTheTurn) {
+TEST_F(PlayerPlacing, ASecondTileBesideTheFirstOfTheTurn) {
   put(0, 6, 6);
   EXPECT_EQ(put(1, 6, 7), KeyResult::consumed);
   EXPECT_EQ(shared().placed, (std::vector<PlacedTile>{{6, 6, 'c', 0}, {6, 7, 'a', 1}}));
 }
 
-TEST_F(Placing, EnterRefusals) {
+TEST_F(PlayerPlacing, EnterRefusals) {
   struct {
     const char* name;
     int turn;
@@ -126,14 +126,14 @@ TEST_F(Placing, EnterRefusals) {
   EXPECT_EQ(out.last_spoken(), "Select a letter first.");
 }
 
-TEST_F(Placing, ASelectionBeyondTheRackEndsEnterWithoutAChange) {
+TEST_F(PlayerPlacing, ASelectionBeyondTheRackEndsEnterWithoutAChange) {
   shared().rack = rack_of("ab");
   EXPECT_EQ(put(5, 6, 6), KeyResult::consumed);
   EXPECT_TRUE(out.events().empty());
   EXPECT_EQ(at(6, 6), 0);
 }
 
-TEST_F(Placing, BackspaceTakesATileOfThisTurnBackToItsSlot) {
+TEST_F(PlayerPlacing, BackspaceTakesATileOfThisTurnBackToItsSlot) {
   put(1, 6, 6);
   shared().last_viewed = 4;
   out.clear();
@@ -151,7 +151,7 @@ TEST_F(Placing, BackspaceTakesATileOfThisTurnBackToItsSlot) {
   EXPECT_EQ(at(7, 6), 0);
 }
 
-TEST_F(Placing, BackspaceRefusesATileOfAnEarlierTurn) {
+TEST_F(PlayerPlacing, BackspaceRefusesATileOfAnEarlierTurn) {
   lay("to", 6, 6);
   cursor(7, 6);
   EXPECT_EQ(press(Key{key_back, false, true}), KeyResult::passed_on);
@@ -159,7 +159,7 @@ TEST_F(Placing, BackspaceRefusesATileOfAnEarlierTurn) {
   EXPECT_EQ(at(7, 6), 'o');
 }
 
-TEST_F(Placing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
+TEST_F(PlayerPlacing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
   put(0, 6, 6);  // c from slot 0
   shared().last_viewed = 1;
   EXPECT_EQ(press(Key{key_left, false, true}), KeyResult::passed_on);
@@ -168,7 +168,7 @@ TEST_F(Placing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
   EXPECT_EQ(shared().rack, rack_of("actsdog"));
 }
 
-TEST_F(Placing, OnlineLinesForLayingAndTakingBack) {
+TEST_F(PlayerPlacing, OnlineLinesForLayingAndTakingBack) {
   shared().mode = "online";
   put(2, 6, 6);
   back(6, 6);
@@ -182,7 +182,7 @@ TEST_F(Placing, OnlineLinesForLayingAndTakingBack) {
                          }));
 }
 
-TEST_F(Placing, AFailedSendEndsTheKeyAfterTheLocalChanges) {
+TEST_F(PlayerPlacing, AFailedSendEndsTheKeyAfterTheLocalChanges) {
   shared().mode = "online";
   out.fail_sends();
   EXPECT_EQ(put(2, 6, 6), KeyResult::consumed);

@@ -13,15 +13,15 @@ using key_test::rack_of;
 using turns_test::bag_of;
 using turns_test::tiles_in;
 
-class Trading : public key_test::KeyTest {
+class PlayerTrading : public key_test::KeyTest {
  protected:
-  Trading() {
+  PlayerTrading() {
     shared().rack = rack_of("abc");
     shared().last_viewed = 1;
   }
 };
 
-TEST_F(Trading, Refusals) {
+TEST_F(PlayerTrading, Refusals) {
   struct {
     const char* name;
     int turn;
@@ -54,7 +54,7 @@ TEST_F(Trading, Refusals) {
   EXPECT_EQ(dragons_started_, 0);
 }
 
-TEST_F(Trading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
+TEST_F(PlayerTrading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   shared().letters = bag_of({{'z', 1}, {'b', 2}});
   EXPECT_EQ(press(Key{'T', true}), KeyResult::passed_on);
   const auto drawn = shared().rack[1];
@@ -79,7 +79,7 @@ TEST_F(Trading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   EXPECT_EQ(out.spoken(), (std::vector<std::string>{"It is not your turn.", "Select a letter first."}));
 }
 
-TEST_F(Trading, ATradeOnlineSendsItsLines) {
+TEST_F(PlayerTrading, ATradeOnlineSendsItsLines) {
   shared().mode = "online";
   shared().letters = bag_of({{'z', 1}});
   EXPECT_EQ(press('T'), KeyResult::passed_on);
@@ -94,7 +94,7 @@ TEST_F(Trading, ATradeOnlineSendsItsLines) {
   EXPECT_EQ(dragons_started_, 0);
 }
 
-TEST_F(Trading, AnEmptyBagEndsTheGame) {
+TEST_F(PlayerTrading, AnEmptyBagEndsTheGame) {
   shared().mode = "online";
   shared().letters = bag_of({});
   EXPECT_EQ(press('T'), KeyResult::consumed);

@@ -21,6 +21,7 @@
 #include "lorekeep.hpp"
 #include "main_window.hpp"
 #include "plain_data.hpp"
+#include "recorded_pauses.hpp"
 #include "recording_output.hpp"
 #include "settings_file.hpp"
 #include "workers.hpp"
@@ -195,7 +196,9 @@ class WindowTest : public ::testing::Test {
   static std::string dict() { return lorekeep::state().dict; }
 
   shell::Mywin* open_window() {
-    window = new shell::Mywin(nullptr, "Runewright. By Quillfen.", output, settings_file, workers);
+    window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
+                              gameplay::Table{output, pauses, dice, generation, workers},
+                              settings_file);
     return window;
   }
 
@@ -228,6 +231,9 @@ class WindowTest : public ::testing::Test {
   MessageBoxes boxes;
   bool expected_boxes = false;  // a test that expects boxes looks at them itself
   test_support::RecordingOutput output;
+  test_support::RecordedPauses pauses;
+  gameplay::Dice dice{7};
+  gameplay::Generation generation;
   shell::Workers workers;
   wxWeakRef<shell::Mywin> window;
 

@@ -1,0 +1,229 @@
+#include "saved_game.hpp"
+
+#include <climits>
+#include <set>
+#include <utility>
+
+namespace gameplay {
+
+namespace {
+
+using plain_data::Value;
+
+constexpr std::size_t items_without_levels = 10;
+constexpr std::size_t items_without_words = 11;
+constexpr std::size_t items_of_a_full_save = 12;
+constexpr std::size_t rack_slots = 7;
+constexpr std::size_t most_dragons = 10;
+constexpr int last_square = lorekeep::board_size - 1;
+
+[[noreturn]] void refuse(const std::string& what) {
+  throw SavedGameError("the saved game's " + what + " is damaged");
+}
+
+const Value::array_t& list_of(const Value& value, const std::string& what) {
+  if (!value.is_array()) refuse(what);
+  return value.get_ref<const Value::array_t&>();
+}
+
+int integer_in(const Value& value, long long low, long long high, const std::string& what) {
+  if (value.is_number_unsigned()) {
+    if (value.get<unsigned long long>() > static_cast<unsigned long long>(high)) refuse(what);
+    return static_cast<int>(value.get<unsigned long long>());
+  }
+  if (!value.is_number_integer()) refuse(what);
+  const long long number = value.get<long long>();
+  if (number < low || number > high) refuse(what);
+  return static_cast<int>(number);
+}
+
+int any_integer(const Value& value, const std::string& what) {
+  return integer_in(value, INT_MIN, INT_MAX, what);
+}
+
+bool is_letter(const Value& value) {
+  if (!value.is_string()) return false;
+  const auto& text = value.get_ref<const std::string&>();
+  return text.size() == 1 && text[0] >= 'a' && text[0] <= 'z';
+}
+
+char letter_of(const Value& value, const std::string& what) {
+  if (!is_letter(value)) refuse(what);
+  return value.get_ref<const std::string&>()[0];
+}
+
+// `read_cell` reads one square's item; the list must be 15 by 15.
+template <typename Grid, typename ReadCell>
+Grid board_sized(const Value& value, const std::string& what, ReadCell read_cell) {
+  const auto& columns = list_of(value, what);
+  if (columns.size() != static_cast<std::size_t>(lorekeep::board_size)) refuse(what);
+  Grid grid(lorekeep::board_size);
+  for (int x = 0; x < lorekeep::board_size; ++x) {
+    const auto& column = list_of(columns[x], what);
+    if (column.size() != static_cast<std::size_t>(lorekeep::board_size)) refuse(what);
+    for (int y = 0; y < lorekeep::board_size; ++y) grid[x][y] = read_cell(column[y]);
+  }
+  return grid;
+}
+
+lorekeep::Board read_board(const Value& value) {
+  return board_sized<lorekeep::Board>(value, "board", [](const Value& square) {
+    if (square.is_string() && square.get_ref<const std::string&>().empty()) return '\0';
+    return letter_of(square, "board");
+  });
+}
+
+lorekeep::Codes read_codes(const Value& value) {
+  return board_sized<lorekeep::Codes>(
+      value, "square codes", [](const Value& code) { return integer_in(code, 0, 9, "square codes"); });
+}
+
+lorekeep::Rack read_rack(const Value& value) {
+  const auto& slots = list_of(value, "rack");
+  if (slots.size() > rack_slots) refuse("rack");
+  lorekeep::Rack rack;
+  for (const Value& slot : slots) {
+    if (slot.is_string()) {
+      rack.push_back(letter_of(slot, "rack"));
+    } else {
+      integer_in(slot, 0, 0, "rack");  // a slot whose tile lies on the board
+      rack.push_back('\0');
+    }
+  }
+  return rack;
+}
+
+std::vector<std::vector<char>> read_dragon_racks(const Value& value) {
+  const auto& racks = list_of(value, "dragons' racks");
+  if (racks.empty() || racks.size() > most_dragons) refuse("dragons' racks");
+  std::vector<std::vector<char>> airack;
+  for (const Value& rack : racks) {
+    const auto& letters = list_of(rack, "dragons' racks");
+    if (letters.size() > rack_slots) refuse("dragons' racks");
+    auto& out = airack.emplace_back();
+    for (const Value& letter : letters) out.push_back(letter_of(letter, "dragons' racks"));
+  }
+  return airack;
+}
+
+lorekeep::ScoreList read_scores(const Value& value, std::size_t dragons) {
+  const auto& scores = list_of(value, "scores");
+  if (scores.size() != dragons + 1) refuse("scores");
+  lorekeep::ScoreList out;
+  for (const Value& score : scores) out.push_back(any_integer(score, "scores"));
+  return out;
+}
+
+lorekeep::Bag read_bag(const Value& value) {
+  if (!value.is_object() || value.size() != 26) refuse("bag");
+  lorekeep::Bag bag;
+  for (const auto& [key, count] : value.items()) {
+    if (key.size() != 1 || key[0] < 'a' || key[0] > 'z') refuse("bag");
+    bag[key[0]] = integer_in(count, 0, INT_MAX, "bag");
+  }
+  return bag;
+}
+
+// Each tile lies on its square of the board and came from an emptied slot;
+// no square and no slot twice.
+std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep::Board& board,
+                                              const lorekeep::Rack& rack) {
+  std::vector<lorekeep::PlacedTile> placed;
+  std::set<std::pair<int, int>> squares;
+  std::set<int> slots;
+  for (const Value& record : list_of(value, "tiles put down")) {
+    const auto& fields = list_of(record, "tiles put down");
+    if (fields.size() != 4) refuse("tiles put down");
+    lorekeep::PlacedTile tile{integer_in(fields[0], 0, last_square, "tiles put down"),
+                              integer_in(fields[1], 0, last_square, "tiles put down"),
+                              letter_of(fields[2], "tiles put down"),
+                              integer_in(fields[3], 0, static_cast<long long>(rack.size()) - 1,
+                                         "tiles put down")};
+    if (board[tile.x][tile.y] != tile.letter || rack[tile.slot] != '\0' ||
+        !squares.insert({tile.x, tile.y}).second || !slots.insert(tile.slot).second)
+      refuse("tiles put down");
+    placed.push_back(tile);
+  }
+  return placed;
+}
+
+std::vector<int> read_levels(const Value& value, std::size_t dragons) {
+  const auto& levels = list_of(value, "dragons' levels");
+  if (levels.size() != dragons) refuse("dragons' levels");
+  std::vector<int> out;
+  for (const Value& level : levels) out.push_back(integer_in(level, 1, 3, "dragons' levels"));
+  return out;
+}
+
+std::vector<lorekeep::WordEntry> read_words(const Value& value) {
+  std::vector<lorekeep::WordEntry> words;
+  for (const Value& record : list_of(value, "words")) {
+    const auto& fields = list_of(record, "words");
+    if (fields.size() != 2 || !fields[0].is_string()) refuse("words");
+    const auto& text = fields[0].get_ref<const std::string&>();
+    if (text.empty()) refuse("words");
+    for (char letter : text)
+      if (letter < 'a' || letter > 'z') refuse("words");
+    const auto& square = list_of(fields[1], "words");
+    if (square.size() != 2) refuse("words");
+    words.push_back({text, integer_in(square[0], 0, last_square, "words"),
+                     integer_in(square[1], 0, last_square, "words")});
+  }
+  return words;
+}
+
+}  // namespace
+
+SavedGame read_saved_game(const Value& value) {
+  const auto& items = list_of(value, "list of items");
+  if (items.size() < items_without_levels || items.size() > items_of_a_full_save)
+    refuse("list of items");
+  SavedGame game;
+  game.board = read_board(items[0]);
+  game.rack = read_rack(items[1]);
+  game.airack = read_dragon_racks(items[2]);
+  game.turn = any_integer(items[3], "turn");
+  game.userscores = read_scores(items[4], game.airack.size());
+  game.letters = read_bag(items[5]);
+  game.values = read_codes(items[6]);
+  game.placed = read_placed(items[7], game.board, game.rack);
+  game.wards = integer_in(items[8], 0, INT_MAX, "wards");
+  game.spellpoints = integer_in(items[9], 0, INT_MAX, "spell points");
+  game.aidifficulty = items.size() >= items_without_words
+                          ? read_levels(items[10], game.airack.size())
+                          : std::vector<int>(game.airack.size(), 2);
+  if (items.size() == items_of_a_full_save) game.words = read_words(items[11]);
+  return game;
+}
+
+SavedGame read_saved_game_file(const std::string& path) {
+  return read_saved_game(plain_data::deserialise(plain_data::read_file(path)));
+}
+
+void load_saved_game(Table& table, SavedGame game) {
+  auto held = lorekeep::hold();
+  table.generation.next();
+  auto& g = lorekeep::state();
+  g.board = std::move(game.board);
+  g.wup = 0;
+  g.rack = std::move(game.rack);
+  g.airack = std::move(game.airack);
+  g.turn = game.turn;
+  g.userscores = std::move(game.userscores);
+  g.letters = std::move(game.letters);
+  g.values = std::move(game.values);
+  g.placed = std::move(game.placed);
+  g.wards = game.wards;
+  g.spellpoints = game.spellpoints;
+  g.x = 6;
+  g.y = 6;
+  g.mode = "offline";
+  g.aidifficulty = std::move(game.aidifficulty);
+  g.words = std::move(game.words);
+  g.computers = static_cast<int>(g.airack.size());
+  g.computerverb = g.computers > 1 ? "dragons" : "dragon";
+  g.last_viewed = -1;
+  g.pre.clear();
+}
+
+}  // namespace gameplay

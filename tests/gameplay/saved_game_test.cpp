@@ -1,0 +1,161 @@
+// Reading a saved game: the whole file is checked before any of it is
+// used, and a good one becomes the game in play.
+#include "saved_game.hpp"
+
+#include <functional>
+#include <ostream>
+
+#include "game_table.hpp"
+#include "saved_game_file.hpp"
+#include "temp_folder.hpp"
+
+namespace gameplay_test {
+namespace {
+
+using gameplay::SavedGameError;
+using plain_data::Value;
+
+class LoadGame : public GameTable {
+ protected:
+  void load(const Value& value) {
+    gameplay::load_saved_game(table, gameplay::read_saved_game(value));
+  }
+};
+
+TEST_F(LoadGame, AFullSaveBecomesTheGameWithTheCursorOnTheStartSquare) {
+  g().x = 2;
+  g().y = 11;
+  g().wup = 4;
+  g().last_viewed = 5;
+  g().pre = "As there are 5 players...";
+  g().chat = {"kept"};
+  const auto before = generation.current();
+  load(test_support::saved_game_value());
+  const auto& s = g();
+  EXPECT_EQ(generation.current(), before + 1);
+  EXPECT_EQ(s.board[6][6], 'c');
+  EXPECT_EQ(s.board[6][7], 'o');
+  EXPECT_EQ(s.board[0][0], '\0');
+  EXPECT_EQ(s.rack, (lorekeep::Rack{'s', 't', '\0', 'e', 'r', 'a', 'n'}));
+  EXPECT_EQ(s.airack, (std::vector<std::vector<char>>{{'a', 'b'}, {'c'}}));
+  EXPECT_EQ(std::get<lorekeep::ScoreList>(s.userscores), (lorekeep::ScoreList{12, 5, -3}));
+  EXPECT_EQ(s.letters.size(), 26u);
+  EXPECT_EQ(s.letters.at('q'), 2);
+  EXPECT_EQ(s.values[0][3], 9);
+  EXPECT_EQ(s.values[6][6], 1);
+  EXPECT_EQ(s.placed, (std::vector<lorekeep::PlacedTile>{{6, 7, 'o', 2}}));
+  EXPECT_EQ(s.wards, 1);
+  EXPECT_EQ(s.spellpoints, 2);
+  EXPECT_EQ(s.aidifficulty, (std::vector<int>{3, 1}));
+  EXPECT_EQ(s.words, (std::vector<lorekeep::WordEntry>{{"cat", 6, 6}}));
+  EXPECT_EQ(s.turn, 0);
+  EXPECT_EQ(s.mode, "offline");
+  EXPECT_EQ(s.x, 6);
+  EXPECT_EQ(s.y, 6);
+  EXPECT_EQ(s.wup, 0);
+  EXPECT_EQ(s.computers, 2);
+  EXPECT_EQ(s.computerverb, "dragons");
+  EXPECT_EQ(s.last_viewed, -1);
+  EXPECT_EQ(s.pre, "");
+  EXPECT_EQ(s.chat, std::vector<std::string>{"kept"});
+}
+
+TEST_F(LoadGame, AnOlderSaveWithoutWordsOrLevelsLoadsWithNoWordsAndLevelTwo) {
+  Value eleven = test_support::saved_game_value();
+  eleven.erase(11);
+  load(eleven);
+  EXPECT_EQ(g().aidifficulty, (std::vector<int>{3, 1}));
+  EXPECT_TRUE(g().words.empty());
+
+  Value ten = eleven;
+  ten.erase(10);
+  ten[2] = Value::array({Value::array({"z"})});
+  ten[4] = Value::array({7, 9});
+  load(ten);
+  EXPECT_EQ(g().aidifficulty, std::vector<int>{2});
+  EXPECT_TRUE(g().words.empty());
+  EXPECT_EQ(g().computerverb, "dragon");
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(Value&)> apply;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedSave : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedSave, IsRefused) {
+  Value value = test_support::saved_game_value();
+  GetParam().apply(value);
+  EXPECT_THROW(gameplay::read_saved_game(value), SavedGameError);
+}
+
+const Damage damages[] = {
+    {"NotAList", [](Value& v) { v = Value::object({{"board", 1}}); }},
+    {"NineItems", [](Value& v) { while (v.size() > 9) v.erase(v.size() - 1); }},
+    {"ThirteenItems", [](Value& v) { v.push_back(0); }},
+    {"BoardOfFourteenColumns", [](Value& v) { v[0].erase(14); }},
+    {"BoardColumnOfSixteen", [](Value& v) { v[0][3].push_back(""); }},
+    {"BoardSquareOfTwoLetters", [](Value& v) { v[0][1][1] = "ab"; }},
+    {"BoardSquareUpperCase", [](Value& v) { v[0][1][1] = "A"; }},
+    {"BoardSquareANumber", [](Value& v) { v[0][1][1] = 0; }},
+    {"RackOfEight", [](Value& v) { v[1].push_back("x"); }},
+    {"RackSlotOne", [](Value& v) { v[1][0] = 1; }},
+    {"RackSlotNotALetter", [](Value& v) { v[1][0] = "?"; }},
+    {"DragonRackNotAList", [](Value& v) { v[2][0] = "a"; }},
+    {"DragonRackOfEight", [](Value& v) { v[2][1] = Value(std::vector<Value>(8, "a")); }},
+    {"DragonRackSlotZero", [](Value& v) { v[2][1][0] = 0; }},
+    {"NoDragons",
+     [](Value& v) {
+       v[2] = Value::array();
+       v[4] = Value::array({0});
+       v[10] = Value::array();
+     }},
+    {"TurnAText", [](Value& v) { v[3] = "0"; }},
+    {"TurnBeyondAnInteger", [](Value& v) { v[3] = 1ULL << 40; }},
+    {"TurnAFraction", [](Value& v) { v[3] = 0.5; }},
+    {"ScoresOneShort", [](Value& v) { v[4].erase(2); }},
+    {"ScoreAText", [](Value& v) { v[4][0] = "12"; }},
+    {"BagMissingALetter", [](Value& v) { v[5].erase("q"); }},
+    {"BagCountBelowZero", [](Value& v) { v[5]["e"] = -1; }},
+    {"BagUpperCaseKey",
+     [](Value& v) {
+       v[5].erase("a");
+       v[5]["A"] = 1;
+     }},
+    {"CodeTen", [](Value& v) { v[6][4][4] = 10; }},
+    {"CodeBelowZero", [](Value& v) { v[6][4][4] = -1; }},
+    {"CodesOfFourteenColumns", [](Value& v) { v[6].erase(0); }},
+    {"PlacedOffTheBoard", [](Value& v) { v[7][0][0] = 15; }},
+    {"PlacedNotMatchingTheBoard", [](Value& v) { v[7][0][2] = "e"; }},
+    {"PlacedFromAFullSlot", [](Value& v) { v[7][0][3] = 0; }},
+    {"PlacedFromNoSlot", [](Value& v) { v[7][0][3] = 7; }},
+    {"PlacedTwice", [](Value& v) { v[7].push_back(v[7][0]); }},
+    {"PlacedOfThreeFields", [](Value& v) { v[7][0].erase(3); }},
+    {"WardsBelowZero", [](Value& v) { v[8] = -1; }},
+    {"SpellPointsAText", [](Value& v) { v[9] = "2"; }},
+    {"LevelFour", [](Value& v) { v[10][0] = 4; }},
+    {"LevelsOneShort", [](Value& v) { v[10].erase(1); }},
+    {"WordNotOfLetters", [](Value& v) { v[11][0][0] = "Cat"; }},
+    {"WordEmpty", [](Value& v) { v[11][0][0] = ""; }},
+    {"WordOffTheBoard", [](Value& v) { v[11][0][1][1] = 15; }},
+    {"WordSquareOfThree", [](Value& v) { v[11][0][1].push_back(0); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, DamagedSave, ::testing::ValuesIn(damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SavedGameFile, IsReadBackAndBytesThatAreNoSaveAreRefused) {
+  test_support::TempFolder folder;
+  const std::string good = folder.file("good.ssf");
+  plain_data::write_file_atomically(good, plain_data::serialise(test_support::saved_game_value()));
+  EXPECT_EQ(gameplay::read_saved_game_file(good).words.size(), 1u);
+  const std::string junk = folder.file("junk.ssf");
+  plain_data::write_file_atomically(junk, "not a saved game");
+  EXPECT_ANY_THROW(gameplay::read_saved_game_file(junk));
+}
+
+}  // namespace
+}  // namespace gameplay_test
