@@ -54,6 +54,15 @@ TEST_F(PlayerTrading, Refusals) {
   EXPECT_EQ(dragons_started_, 0);
 }
 
+TEST_F(PlayerTrading, ASelectionBeyondTheRackEndsTheKeyWithoutAChange) {
+  shared().last_viewed = 5;
+  const auto bag = shared().letters;
+  EXPECT_EQ(press('T'), KeyResult::consumed);
+  EXPECT_TRUE(out.events().empty());
+  EXPECT_EQ(shared().letters, bag);
+  EXPECT_EQ(shared().turn, 0);
+}
+
 TEST_F(PlayerTrading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   shared().letters = bag_of({{'z', 1}, {'b', 2}});
   EXPECT_EQ(press(Key{'T', true}), KeyResult::passed_on);
