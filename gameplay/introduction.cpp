@@ -1,5 +1,6 @@
 #include "introduction.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 

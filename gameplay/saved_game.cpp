@@ -1,5 +1,6 @@
 #include "saved_game.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
@@ -26,12 +27,13 @@ const Value::array_t& list_of(const Value& value, const std::string& what) {
   return value.get_ref<const Value::array_t&>();
 }
 
+// `high` is at most INT_MAX. Plain data keeps a number of 0 or more as
+// unsigned, which may lie beyond any long long.
 int integer_in(const Value& value, long long low, long long high, const std::string& what) {
-  if (value.is_number_unsigned()) {
-    if (value.get<unsigned long long>() > static_cast<unsigned long long>(high)) refuse(what);
-    return static_cast<int>(value.get<unsigned long long>());
-  }
   if (!value.is_number_integer()) refuse(what);
+  if (value.is_number_unsigned() &&
+      value.get<unsigned long long>() > static_cast<unsigned long long>(high))
+    refuse(what);
   const long long number = value.get<long long>();
   if (number < low || number > high) refuse(what);
   return static_cast<int>(number);
@@ -124,8 +126,8 @@ lorekeep::Bag read_bag(const Value& value) {
   return bag;
 }
 
-// Each tile lies on its square of the board and came from an emptied slot;
-// no square and no slot twice.
+// Each tile lies on its square of the board and came from an emptied slot,
+// and each emptied slot has its tile; no square and no slot twice.
 std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep::Board& board,
                                               const lorekeep::Rack& rack) {
   std::vector<lorekeep::PlacedTile> placed;
@@ -144,6 +146,8 @@ std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep
       refuse("tiles put down");
     placed.push_back(tile);
   }
+  if (static_cast<std::size_t>(std::ranges::count(rack, '\0')) != placed.size())
+    refuse("tiles put down");
   return placed;
 }
 

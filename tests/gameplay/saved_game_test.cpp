@@ -86,10 +86,14 @@ void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedSave : public ::testing::TestWithParam<Damage> {};
 
+// As built, and as read back from the bytes of a file, where every number
+// of 0 or more comes back unsigned (and a fraction is no plain data).
 TEST_P(DamagedSave, IsRefused) {
   Value value = test_support::saved_game_value();
   GetParam().apply(value);
   EXPECT_THROW(gameplay::read_saved_game(value), SavedGameError);
+  EXPECT_ANY_THROW(
+      gameplay::read_saved_game(plain_data::deserialise(plain_data::serialise(value))));
 }
 
 const Damage damages[] = {
@@ -133,10 +137,12 @@ const Damage damages[] = {
     {"PlacedFromAFullSlot", [](Value& v) { v[7][0][3] = 0; }},
     {"PlacedFromNoSlot", [](Value& v) { v[7][0][3] = 7; }},
     {"PlacedTwice", [](Value& v) { v[7].push_back(v[7][0]); }},
+    {"EmptiedSlotWithoutItsTile", [](Value& v) { v[1][0] = 0; }},
     {"PlacedOfThreeFields", [](Value& v) { v[7][0].erase(3); }},
     {"WardsBelowZero", [](Value& v) { v[8] = -1; }},
     {"SpellPointsAText", [](Value& v) { v[9] = "2"; }},
     {"LevelFour", [](Value& v) { v[10][0] = 4; }},
+    {"LevelZero", [](Value& v) { v[10][0] = 0; }},
     {"LevelsOneShort", [](Value& v) { v[10].erase(1); }},
     {"WordNotOfLetters", [](Value& v) { v[11][0][0] = "Cat"; }},
     {"WordEmpty", [](Value& v) { v[11][0][0] = ""; }},

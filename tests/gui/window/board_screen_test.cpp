@@ -11,9 +11,9 @@
 namespace window_test {
 namespace {
 
-// Answers the file chooser with `path`, as a player picking the file. GTK
-// takes a chosen name in a while, so the answer waits until the chooser
-// holds it.
+// Answers the file chooser with `path`, as a player picking the file, or
+// cancels it when `path` is empty. GTK takes a chosen name in a while, so
+// the answer waits until the chooser holds it.
 class FileChooser {
  public:
   explicit FileChooser(std::string path) : path_(std::move(path)) {
@@ -30,6 +30,10 @@ class FileChooser {
       if (!GTK_IS_FILE_CHOOSER_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
       auto* chooser = GTK_FILE_CHOOSER(widget);
       title_ = gtk_window_get_title(GTK_WINDOW(widget));
+      if (path_.empty()) {
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+        continue;
+      }
       gchar* chosen = gtk_file_chooser_get_filename(chooser);
       const bool holds_path = chosen && path_ == chosen;
       g_free(chosen);
@@ -177,6 +181,17 @@ TEST_F(BoardScreen, ASavedGameLoadsOntoItsBoardWithoutAnIntroduction) {
   auto held = lorekeep::hold();
   EXPECT_EQ(lorekeep::state().words.size(), 1u);
   EXPECT_EQ(lorekeep::state().computers, 2);
+}
+
+TEST_F(BoardScreen, CancellingTheFileChoiceKeepsTheMainMenu) {
+  open_at_main_menu();
+  FileChooser chooser("");
+  activate_row(window->menu, "Load Game.");
+  ASSERT_TRUE(gui_test::pump_until([&] { return !chooser.title().empty(); }));
+  gui_test::pump(200);
+  EXPECT_TRUE(window->menu);
+  EXPECT_FALSE(window->grid);
+  EXPECT_TRUE(output.events().empty());
 }
 
 TEST_F(BoardScreen, ADamagedSaveChangesNothingAndTheMainMenuStays) {
