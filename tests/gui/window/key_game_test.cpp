@@ -84,6 +84,16 @@ TEST_F(KeyGame, ThePlayerLaysAWordWithTheKeysAndTheDragonAnswers) {
   press('c');
   EXPECT_EQ(output.last_spoken(), "K7");
 
+  // Back onto the d: take it up, hear its value with Shift, lay it again.
+  press(WXK_LEFT);
+  output.clear();
+  press(WXK_BACK);
+  press('4', wxMOD_SHIFT);
+  press(WXK_RETURN);
+  press('c', wxMOD_ALT);
+  EXPECT_EQ(output.events(), (std::vector<std::string>{"cell 9,6 ", "play delete.ogg", "play 2.ogg",
+                                                       "play place.ogg", "cell 9,6 d", "speak j7"}));
+
   press('e');
   ASSERT_TRUE(gui_test::pump_until([&] { return turn() == 0 && spoken("It is your turn."); }))
       << "the dragon did not hand the turn back";
