@@ -1,7 +1,153 @@
+// E confirms the tiles laid this turn as a word: the check, the
+// announcement, the score, the refill from the bag and the next turn.
+#include "geometry.hpp"
 #include "key_branches.hpp"
+#include "relay_line.hpp"
+#include "turn_support.hpp"
+#include "turns.hpp"
+#include "word_check.hpp"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace gameplay {
 
-KeyResult confirm_word(BoardKeys&, const Key&) { return KeyResult::passed_on; }
+namespace {
+
+// The turn's tiles in board order along `dir`.
+engine::Anchor tiles_in_board_order(const std::vector<lorekeep::PlacedTile>& placed, char dir) {
+  engine::Anchor tiles;
+  for (const auto& tile : placed) tiles.push_back({tile.letter, tile.x, tile.y});
+  std::ranges::stable_sort(tiles, {}, [dir](const lorekeep::WordTile& t) { return dir == 'h' ? t.x : t.y; });
+  return tiles;
+}
+
+// Whether the sorted tiles share one line along `dir` with no empty
+// square between the first and the last.
+bool one_unbroken_line(const lorekeep::Board& board, const engine::Anchor& tiles, char dir) {
+  const auto across = [dir](const lorekeep::WordTile& t) { return dir == 'h' ? t.y : t.x; };
+  if (!std::ranges::all_of(tiles, [&](const auto& t) { return across(t) == across(tiles.front()); }))
+    return false;
+  const int line = across(tiles.front());
+  const int first = dir == 'h' ? tiles.front().x : tiles.front().y;
+  const int last = dir == 'h' ? tiles.back().x : tiles.back().y;
+  for (int along = first; along <= last; ++along)
+    if (!engine::occupied(board, dir == 'h' ? along : line, dir == 'h' ? line : along)) return false;
+  return true;
+}
+
+// What lay under each square of the main word before this turn: nothing
+// where a tile went down now, else the word's own letter.
+engine::OldContents before_this_turn(const engine::Anchor& word,
+                                     const std::vector<lorekeep::PlacedTile>& placed) {
+  engine::OldContents before;
+  for (const auto& tile : word) {
+    const bool laid_now = std::ranges::any_of(
+        placed, [&](const lorekeep::PlacedTile& p) { return p.x == tile.x && p.y == tile.y; });
+    before.push_back(laid_now ? '\0' : tile.letter);
+  }
+  return before;
+}
+
+void add_to_score(lorekeep::State& shared, int total) {
+  if (auto* list = std::get_if<lorekeep::ScoreList>(&shared.userscores)) {
+    list->at(0) += total;
+    return;
+  }
+  auto& map = std::get<lorekeep::ScoreMap>(shared.userscores);
+  const auto entry = std::ranges::find(map, shared.username, &std::pair<std::string, int>::first);
+  if (entry != map.end())
+    entry->second += total;
+  else
+    map.emplace_back(shared.username, total);
+}
+
+// Fills every slot whose tile went down, lowest slot first. Returns the
+// drawn-letters text, or nothing when the bag ran out and the game ended.
+std::optional<std::string> refill_rack(Table& table, lorekeep::Rack& rack) {
+  std::string drawn;
+  for (auto slot = std::ranges::find(rack, '\0'); slot != rack.end(); slot = std::ranges::find(rack, '\0')) {
+    const auto letter = draw_tile(table.dice);
+    if (!letter) {
+      end_game(table);
+      return std::nullopt;
+    }
+    *slot = *letter;
+    drawn += *letter;
+    drawn += ", ";
+    relay(table, std::string("remove|") + *letter);
+  }
+  return drawn;
+}
+
+}  // namespace
+
+KeyResult confirm_word(BoardKeys& keys, const Key&) {
+  Table& table = keys.table;
+  auto held = lorekeep::hold();
+  auto& shared = lorekeep::state();
+  if (shared.placed.empty()) {
+    say(table, "you've not set any tiles down yet.");
+    return KeyResult::consumed;
+  }
+  const char dir = engine::find_direction(shared.board, shared.placed);
+  auto tiles = tiles_in_board_order(shared.placed, dir);
+  if (!one_unbroken_line(shared.board, tiles, dir)) {
+    table.out.play("notok.ogg");
+    say(table, "Your tiles must form one unbroken line.");
+    return KeyResult::passed_on;
+  }
+  const engine::OldContents all_new(tiles.size(), '\0');
+  const auto checked = dir == 'h' ? engine::score_word(tiles, all_new) : engine::score_word2(tiles, all_new);
+  const auto* accepted = std::get_if<engine::WordScore>(&checked);
+  if (!accepted) {
+    table.out.play("notok.ogg");
+    if (const auto* reason = std::get_if<std::string>(&checked)) say(table, *reason);
+    return KeyResult::passed_on;
+  }
+
+  table.out.play("ok.ogg");
+  const engine::Anchor& word = accepted->tiles;
+  const auto before = before_this_turn(word, shared.placed);
+  reveal_mystery(table, word);
+  const int total = recalculate(table, word, dir, shared.wards, before);
+  const std::string name = one_line(shared.username);
+  const std::string& text = accepted->word;
+  const std::string points = std::to_string(total);
+
+  say(table, "You play the word " + text + ".");
+  relay(table, "play|ok.ogg");
+  relay(table, "speak|" + name + " plays the word " + text + ".");
+  relay(table, "word|" + text + "|" + std::to_string(word.front().x) + "|" + std::to_string(word.front().y) + "|");
+  for (const auto& connection : accepted->connections) {
+    say(table, "connection made: " + connection.word);
+    relay(table, "speak|Connection made " + connection.word + ".");
+  }
+  say(table, "total score: " + points + ".");
+  if (total >= 30) {
+    ++shared.spellpoints;
+    table.out.play("spell.ogg");
+  }
+  relay(table, "speak|Total score: " + points + ".");
+
+  shared.turn = 1;
+  shared.placed.clear();
+  add_to_score(shared, total);
+  relay(table, "score|" + name + "|" + points);
+
+  const auto drawn = refill_rack(table, shared.rack);
+  if (!drawn) return KeyResult::consumed;
+  say(table, "You draw " + *drawn + " from the bag.");
+  shared.words.push_back({text, word.front().x, word.front().y});
+  if (shared.mode == "online") {
+    table.out.send("nextturn\n");
+  } else if (shared.mode == "offline") {
+    held.unlock();
+    keys.start_dragons();
+  }
+  return KeyResult::passed_on;
+}
 
 }  // namespace gameplay

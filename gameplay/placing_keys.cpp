@@ -3,7 +3,7 @@
 #include "cell_name.hpp"
 #include "geometry.hpp"
 #include "key_branches.hpp"
-#include "relay_line.hpp"
+#include "turn_support.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -40,22 +40,21 @@ KeyResult put_tile(BoardKeys& keys, const Key&) {
   shell::Output& out = keys.table.out;
   int x = 0, y = 0;
   char letter = 0;
-  bool online = false;
   {
     auto held = lorekeep::hold();
     auto& shared = lorekeep::state();
     x = shared.x;
     y = shared.y;
     if (shared.turn != 0) {
-      out.speak("It is not your turn.");
+      say(keys.table, "It is not your turn.");
       return KeyResult::consumed;
     }
     if (engine::occupied(shared.board, x, y)) {
-      out.speak("there is already a tile there.");
+      say(keys.table, "there is already a tile there.");
       return KeyResult::consumed;
     }
     if (shared.last_viewed == -1 || rack_slot(shared.rack, shared.last_viewed) == 0) {
-      out.speak("Select a letter first.");
+      say(keys.table, "Select a letter first.");
       return KeyResult::consumed;
     }
     if (!may_lay_at(shared.board, x, y)) {
@@ -68,24 +67,20 @@ KeyResult put_tile(BoardKeys& keys, const Key&) {
     slot = 0;
     shared.last_viewed = -1;
     engine::cell(shared.board, x, y) = letter;
-    online = shared.mode == "online";
   }
   const std::string text(1, letter);
   out.play("place.ogg");
   out.write_cell(x, y, text);
   keys.ui.refresh();
-  if (online) {
-    out.send(relay_line("placeboard", {std::to_string(x), std::to_string(y), text}));
-    out.send(relay_line("play", {"place.ogg"}));
-    out.send(relay_line("speak", {"%n places " + text + " at " + CellName(x, y) + "."}));
-  }
+  relay(keys.table, "placeboard|" + std::to_string(x) + "|" + std::to_string(y) + "|" + text);
+  relay(keys.table, "play|place.ogg");
+  relay(keys.table, "speak|%n places " + text + " at " + CellName(x, y) + ".");
   return KeyResult::consumed;
 }
 
 KeyResult take_back_tile(BoardKeys& keys, const Key&) {
   shell::Output& out = keys.table.out;
   lorekeep::PlacedTile tile;
-  bool online = false;
   {
     auto held = lorekeep::hold();
     auto& shared = lorekeep::state();
@@ -94,7 +89,7 @@ KeyResult take_back_tile(BoardKeys& keys, const Key&) {
       return t.x == shared.x && t.y == shared.y;
     });
     if (found == placed.end()) {
-      out.speak("You did not place a tile here in this turn.");
+      say(keys.table, "You did not place a tile here in this turn.");
       return KeyResult::passed_on;
     }
     tile = *found;
@@ -103,17 +98,14 @@ KeyResult take_back_tile(BoardKeys& keys, const Key&) {
     square = 0;
     placed.erase(found);
     slot = tile.letter;
-    online = shared.mode == "online";
   }
   const std::string text(1, tile.letter);
   out.write_cell(tile.x, tile.y, "");
   keys.ui.refresh();
   out.play("delete.ogg");
-  if (online) {
-    out.send(relay_line("placeboard", {std::to_string(tile.x), std::to_string(tile.y), "", ""}));
-    out.send(relay_line("play", {"delete.ogg"}));
-    out.send(relay_line("speak", {"%n removes " + text + " from " + CellName(tile.x, tile.y)}));
-  }
+  relay(keys.table, "placeboard|" + std::to_string(tile.x) + "|" + std::to_string(tile.y) + "||");
+  relay(keys.table, "play|delete.ogg");
+  relay(keys.table, "speak|%n removes " + text + " from " + CellName(tile.x, tile.y));
   return KeyResult::consumed;
 }
 

@@ -2,6 +2,7 @@
 // slot, and moving the selected letter along the rack.
 #include "cell_name.hpp"
 #include "key_branches.hpp"
+#include "turn_support.hpp"
 
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ KeyResult name_cursor_square(BoardKeys& keys, const Key&) {
     const auto& shared = lorekeep::state();
     name = CellName(shared.x, shared.y);
   }
-  keys.table.out.speak(name);
+  say(keys.table, name);
   return KeyResult::passed_on;
 }
 
@@ -26,12 +27,12 @@ KeyResult hear_rack_slot(BoardKeys& keys, const Key& key) {
     auto held = lorekeep::hold();
     auto& shared = lorekeep::state();
     if (std::ssize(shared.rack) <= slot) {
-      keys.table.out.speak("You don't have a letter there yet.");
+      say(keys.table, "You don't have a letter there yet.");
       return KeyResult::passed_on;
     }
     letter = shared.rack[static_cast<std::size_t>(slot)];
     if (letter == 0) {
-      keys.table.out.speak("There is no letter there.");
+      say(keys.table, "There is no letter there.");
       return KeyResult::consumed;
     }
     shared.last_viewed = slot;
@@ -55,11 +56,11 @@ KeyResult move_selected(BoardKeys& keys, int step, int end_slot, const char* at_
     auto& shared = lorekeep::state();
     const int from = shared.last_viewed;
     if (from == -1) {
-      keys.table.out.speak("Select a letter first.");
+      say(keys.table, "Select a letter first.");
       return KeyResult::consumed;
     }
     if (from == end_slot) {
-      keys.table.out.speak(at_end);
+      say(keys.table, at_end);
       return KeyResult::consumed;
     }
     const int to = from + step;
@@ -74,7 +75,7 @@ KeyResult move_selected(BoardKeys& keys, int step, int end_slot, const char* at_
     }
     shared.last_viewed = to;
   }
-  keys.table.out.speak("Letters swapped.");
+  say(keys.table, "Letters swapped.");
   return KeyResult::passed_on;
 }
 

@@ -97,6 +97,10 @@ class Mywin : public wxFrame {
   // any check changes nothing and shows "Something went wrong!".
   void open_saved_game(const std::string& path);
 
+  // Opens the next game number, so that every worker of the game played
+  // until now goes quiet, and stops grid writes from workers.
+  void leave_game();
+
   Output& output() { return output_; }
   Workers& workers() { return workers_; }
   gameplay::Table& table() { return table_; }
@@ -135,9 +139,6 @@ class Mywin : public wxFrame {
   void offline_row();
   void load_row();
 
-  // Opens the next game number, so that every worker of the game played
-  // until now goes quiet, and stops grid writes from workers.
-  void leave_game();
   // Lets workers' grid writes reach the board grid, on the GUI thread.
   void show_cells_from_workers();
 

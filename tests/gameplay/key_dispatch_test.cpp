@@ -114,7 +114,7 @@ TEST_F(KeyPassThrough, UnmatchedKeysChangeNothingAndGoToTheGrid) {
   for (Key key : {Key{key_down}, Key{code('A'), true}, Key{code('8')}, Key{key_left, false, false, true}}) {
     EXPECT_EQ(press(key), gameplay::KeyResult::passed_on);
   }
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
   EXPECT_TRUE(ui_.calls.empty());
 }
 

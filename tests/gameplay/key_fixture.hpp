@@ -6,9 +6,11 @@
 #include "dictionary.hpp"
 #include "lorekeep.hpp"
 #include "recording_output.hpp"
+#include "turns_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -55,11 +57,6 @@ class ScriptedUi : public gameplay::BoardUi {
   std::vector<std::string> calls;
 };
 
-class NoPauses : public gameplay::Pauses {
- public:
-  void pause(int) override {}
-};
-
 inline lorekeep::Rack rack_of(std::string_view letters) {
   lorekeep::Rack rack;
   for (char c : letters) rack.push_back(c == '0' ? '\0' : c);
@@ -69,11 +66,10 @@ inline lorekeep::Rack rack_of(std::string_view letters) {
 // An offline game against one dragon with the cursor on the start square,
 // the player's turn, an empty board and a full bag. The shared state and
 // the dictionary are given back when the test ends.
-class KeyTest : public ::testing::Test {
+class KeyTest : public turns_test::TurnsTest {
  protected:
   KeyTest() {
     auto held = lorekeep::hold();
-    saved_ = lorekeep::state();
     saved_dictionary_ = sd::_DAWG.load();
     auto& s = lorekeep::state();
     s = lorekeep::State{};
@@ -88,9 +84,7 @@ class KeyTest : public ::testing::Test {
     s.username = "Ann";
   }
   ~KeyTest() override {
-    keys_.table.workers.wait_for_all();
-    auto held = lorekeep::hold();
-    lorekeep::state() = saved_;
+    workers.wait_for_all();
     sd::_DAWG.store(saved_dictionary_);
   }
 
@@ -110,22 +104,37 @@ class KeyTest : public ::testing::Test {
     shared().x = x;
     shared().y = y;
   }
+  // Puts the letters of `word` down one by one with the keys, from (x, y)
+  // along x ('h') or y, each from its rack slot.
+  void lay_with_keys(std::string_view word, int x, int y, char direction = 'h') {
+    for (char c : word) {
+      const auto& rack = shared().rack;
+      const auto slot = std::find(rack.begin(), rack.end(), c);
+      ASSERT_NE(slot, rack.end()) << c;
+      shared().last_viewed = static_cast<int>(slot - rack.begin());
+      cursor(x, y);
+      ASSERT_EQ(press(Key{gameplay::key_return}), KeyResult::consumed);
+      ASSERT_EQ(shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], c);
+      (direction == 'h' ? x : y) += 1;
+    }
+  }
   static void use_words(std::initializer_list<std::string> words) {
     sd::_DAWG.store(sd::Dawg::from_words(std::vector<std::string>(words)));
   }
 
-  test_support::RecordingOutput out_;
   ScriptedUi ui_;
-  NoPauses pauses_;
-  gameplay::Dice dice_{7};
-  gameplay::Generation generation_;
-  shell::Workers workers_;
+  // How often the dragons' turn was started, and the rack when it last was.
   int dragons_started_ = 0;
-  gameplay::BoardKeys keys_{gameplay::Table{out_, pauses_, dice_, generation_, workers_}, ui_,
-                            [this] { ++dragons_started_; }, [] {}};
+  lorekeep::Rack rack_at_dragons_;
+  gameplay::BoardKeys keys_{table, ui_,
+                            [this] {
+                              ++dragons_started_;
+                              auto held = lorekeep::hold();
+                              rack_at_dragons_ = lorekeep::state().rack;
+                            },
+                            [] {}};
 
  private:
-  lorekeep::State saved_;
   std::shared_ptr<const sd::Dawg> saved_dictionary_;
 };
 

@@ -27,11 +27,11 @@ TEST_F(RackKeys, CNamesTheCursorSquare) {
   for (const auto& square : squares) {
     cursor(square.x, square.y);
     EXPECT_EQ(press('C'), KeyResult::passed_on);
-    EXPECT_EQ(out_.last_spoken(), square.name);
+    EXPECT_EQ(out.last_spoken(), square.name);
   }
   EXPECT_EQ(press(Key{'C', false, true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.last_spoken(), "O1");
-  EXPECT_EQ(out_.spoken().size(), 6u);
+  EXPECT_EQ(out.last_spoken(), "O1");
+  EXPECT_EQ(out.spoken().size(), 6u);
 }
 
 TEST_F(RackKeys, DigitPlaysTheLetterOrWithShiftItsValueAndSelectsTheSlot) {
@@ -41,7 +41,7 @@ TEST_F(RackKeys, DigitPlaysTheLetterOrWithShiftItsValueAndSelectsTheSlot) {
   EXPECT_EQ(press(Key{'3', false, true}), KeyResult::passed_on);
   EXPECT_EQ(shared().last_viewed, 2);
   EXPECT_EQ(press(Key{'2', false, true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play x.ogg", "play 10.ogg", "play 8.ogg"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"play x.ogg", "play 10.ogg", "play 8.ogg"}));
   EXPECT_EQ(shared().last_viewed, 1);
 }
 
@@ -49,15 +49,15 @@ TEST_F(RackKeys, DigitRefusalsKeepTheSelection) {
   shared().rack = rack_of("ab0");
   shared().last_viewed = 1;
   EXPECT_EQ(press('3'), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "There is no letter there.");
+  EXPECT_EQ(out.last_spoken(), "There is no letter there.");
   EXPECT_EQ(press('4'), KeyResult::passed_on);
-  EXPECT_EQ(out_.last_spoken(), "You don't have a letter there yet.");
+  EXPECT_EQ(out.last_spoken(), "You don't have a letter there yet.");
   EXPECT_EQ(shared().last_viewed, 1);
-  EXPECT_TRUE(out_.played().empty());
+  EXPECT_TRUE(out.played().empty());
 
   shared().rack.clear();
   EXPECT_EQ(press('1'), KeyResult::passed_on);
-  EXPECT_EQ(out_.last_spoken(), "You don't have a letter there yet.");
+  EXPECT_EQ(out.last_spoken(), "You don't have a letter there yet.");
 }
 
 TEST_F(RackKeys, ShiftArrowsSwapAndTheSelectionFollows) {
@@ -69,7 +69,7 @@ TEST_F(RackKeys, ShiftArrowsSwapAndTheSelectionFollows) {
   EXPECT_EQ(shift_right(), KeyResult::passed_on);
   EXPECT_EQ(shared().rack, rack_of("abcdefg"));
   EXPECT_EQ(shared().last_viewed, 2);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"speak Letters swapped.", "speak Letters swapped."}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"speak Letters swapped.", "speak Letters swapped."}));
 }
 
 TEST_F(RackKeys, ShiftArrowRefusals) {
@@ -89,11 +89,11 @@ TEST_F(RackKeys, ShiftArrowRefusals) {
       {"abc", 4, true, ""},
   };
   for (const auto& c : cases) {
-    out_.clear();
+    out.clear();
     shared().rack = rack_of(c.rack);
     shared().last_viewed = c.selected;
     EXPECT_EQ(c.left ? shift_left() : shift_right(), KeyResult::consumed) << c.rack << c.selected;
-    EXPECT_EQ(out_.spoken(), c.sentence.empty() ? std::vector<std::string>{}
+    EXPECT_EQ(out.spoken(), c.sentence.empty() ? std::vector<std::string>{}
                                                 : std::vector<std::string>{c.sentence});
     EXPECT_EQ(shared().rack, rack_of(c.rack));
     EXPECT_EQ(shared().last_viewed, c.selected);

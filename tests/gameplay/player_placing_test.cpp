@@ -15,9 +15,9 @@ using gameplay::KeyResult;
 using key_test::rack_of;
 using lorekeep::PlacedTile;
 
-class Placing : public key_test::KeyTest {
+class PlayerPlacing : public key_test::KeyTest {
  protected:
-  Placing() { shared().rack = rack_of("catsdog"); }
+  PlayerPlacing() { shared().rack = rack_of("catsdog"); }
   // Selects the slot and presses Enter on (x, y).
   KeyResult put(int slot, int x, int y) {
     shared().last_viewed = slot;
@@ -31,17 +31,17 @@ class Placing : public key_test::KeyTest {
   static char at(int x, int y) { return shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
 };
 
-TEST_F(Placing, EnterLaysTheSelectedLetter) {
+TEST_F(PlayerPlacing, EnterLaysTheSelectedLetter) {
   EXPECT_EQ(put(0, 6, 6), KeyResult::consumed);
   EXPECT_EQ(at(6, 6), 'c');
   EXPECT_EQ(shared().rack, rack_of("0atsdog"));
   EXPECT_EQ(shared().placed, (std::vector<PlacedTile>{{6, 6, 'c', 0}}));
   EXPECT_EQ(shared().last_viewed, -1);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play place.ogg", "cell 6,6 c"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"play place.ogg", "cell 6,6 c"}));
   EXPECT_EQ(ui_.calls, (std::vector<std::string>{"refresh"}));
 }
 
-TEST_F(Placing, WhereATileMayGo) {
+TEST_F(PlayerPlacing, WhereATileMayGo) {
   struct {
     const char* name;
     std::string laid;  // along x from (5, 6), before the turn
@@ -63,11 +63,11 @@ TEST_F(Placing, WhereATileMayGo) {
     shared().placed.clear();
     shared().rack = rack_of("catsdog");
     lay(c.laid, 5, 6);
-    out_.clear();
+    out.clear();
     EXPECT_EQ(put(1, c.x, c.y), KeyResult::consumed);
     EXPECT_EQ(at(c.x, c.y) == 'a', c.accepted);
     if (!c.accepted) {
-      EXPECT_EQ(out_.events(), (std::vector<std::string>{"play notok.ogg"}));
+      EXPECT_EQ(out.events(), (std::vector<std::string>{"play notok.ogg"}));
       EXPECT_EQ(shared().last_viewed, 1);
       EXPECT_TRUE(shared().placed.empty());
     }
@@ -85,13 +85,13 @@ TEST_F(Placing, WhereATileMayGo) {
   EXPECT_EQ(at(0, 1), 's');
 }
 
-TEST_F(Placing, ASecondTileBesideTheFirstOfTheTurn) {
+TEST_F(PlayerPlacing, ASecondTileBesideTheFirstOfTheTurn) {
   put(0, 6, 6);
   EXPECT_EQ(put(1, 6, 7), KeyResult::consumed);
   EXPECT_EQ(shared().placed, (std::vector<PlacedTile>{{6, 6, 'c', 0}, {6, 7, 'a', 1}}));
 }
 
-TEST_F(Placing, EnterRefusals) {
+TEST_F(PlayerPlacing, EnterRefusals) {
   struct {
     const char* name;
     int turn;
@@ -108,12 +108,12 @@ TEST_F(Placing, EnterRefusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    out_.clear();
+    out.clear();
     shared().turn = c.turn;
     shared().rack = rack_of(c.rack);
     shared().board[6][6] = c.occupied ? 'q' : 0;
     EXPECT_EQ(put(c.selected, 6, 6), KeyResult::consumed);
-    EXPECT_EQ(out_.events(), (std::vector<std::string>{"speak " + c.sentence}));
+    EXPECT_EQ(out.events(), (std::vector<std::string>{"speak " + c.sentence}));
     EXPECT_TRUE(shared().placed.empty());
     EXPECT_EQ(shared().rack, rack_of(c.rack));
   }
@@ -123,43 +123,43 @@ TEST_F(Placing, EnterRefusals) {
   put(0, 6, 6);
   cursor(6, 7);
   EXPECT_EQ(press(Key{key_return, true}), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "Select a letter first.");
+  EXPECT_EQ(out.last_spoken(), "Select a letter first.");
 }
 
-TEST_F(Placing, ASelectionBeyondTheRackEndsEnterWithoutAChange) {
+TEST_F(PlayerPlacing, ASelectionBeyondTheRackEndsEnterWithoutAChange) {
   shared().rack = rack_of("ab");
   EXPECT_EQ(put(5, 6, 6), KeyResult::consumed);
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
   EXPECT_EQ(at(6, 6), 0);
 }
 
-TEST_F(Placing, BackspaceTakesATileOfThisTurnBackToItsSlot) {
+TEST_F(PlayerPlacing, BackspaceTakesATileOfThisTurnBackToItsSlot) {
   put(1, 6, 6);
   shared().last_viewed = 4;
-  out_.clear();
+  out.clear();
   ui_.calls.clear();
   EXPECT_EQ(back(6, 6), KeyResult::consumed);
   EXPECT_EQ(at(6, 6), 0);
   EXPECT_EQ(shared().rack, rack_of("catsdog"));
   EXPECT_TRUE(shared().placed.empty());
   EXPECT_EQ(shared().last_viewed, 4);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"cell 6,6 ", "play delete.ogg"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"cell 6,6 ", "play delete.ogg"}));
   EXPECT_EQ(ui_.calls, (std::vector<std::string>{"refresh"}));
   // The board is empty again, so the next tile must again go on G7.
   EXPECT_EQ(put(0, 7, 6), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "");
+  EXPECT_EQ(out.last_spoken(), "");
   EXPECT_EQ(at(7, 6), 0);
 }
 
-TEST_F(Placing, BackspaceRefusesATileOfAnEarlierTurn) {
+TEST_F(PlayerPlacing, BackspaceRefusesATileOfAnEarlierTurn) {
   lay("to", 6, 6);
   cursor(7, 6);
   EXPECT_EQ(press(Key{key_back, false, true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"speak You did not place a tile here in this turn."}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"speak You did not place a tile here in this turn."}));
   EXPECT_EQ(at(7, 6), 'o');
 }
 
-TEST_F(Placing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
+TEST_F(PlayerPlacing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
   put(0, 6, 6);  // c from slot 0
   shared().last_viewed = 1;
   EXPECT_EQ(press(Key{key_left, false, true}), KeyResult::passed_on);
@@ -168,11 +168,11 @@ TEST_F(Placing, SwappingASlotWhoseTileIsDownThenTakingItBack) {
   EXPECT_EQ(shared().rack, rack_of("actsdog"));
 }
 
-TEST_F(Placing, OnlineLinesForLayingAndTakingBack) {
+TEST_F(PlayerPlacing, OnlineLinesForLayingAndTakingBack) {
   shared().mode = "online";
   put(2, 6, 6);
   back(6, 6);
-  EXPECT_EQ(out_.sent(), (std::vector<std::string>{
+  EXPECT_EQ(out.sent(), (std::vector<std::string>{
                              "send placeboard|6|6|t\n",
                              "send play|place.ogg\n",
                              "send speak|%n places t at G7.\n",
@@ -182,9 +182,9 @@ TEST_F(Placing, OnlineLinesForLayingAndTakingBack) {
                          }));
 }
 
-TEST_F(Placing, AFailedSendEndsTheKeyAfterTheLocalChanges) {
+TEST_F(PlayerPlacing, AFailedSendEndsTheKeyAfterTheLocalChanges) {
   shared().mode = "online";
-  out_.fail_sends();
+  out.fail_sends();
   EXPECT_EQ(put(2, 6, 6), KeyResult::consumed);
   EXPECT_EQ(at(6, 6), 't');
   EXPECT_EQ(shared().placed.size(), 1u);
