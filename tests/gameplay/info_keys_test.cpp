@@ -23,23 +23,23 @@ class InformationKeys : public key_test::KeyTest {
 TEST_F(InformationKeys, ShiftSPlaysTheValueOfTheCursorLetterOnly) {
   cursor(2, 2);
   EXPECT_EQ(press(with('S', false, true)), KeyResult::consumed);
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
   shared().board[2][2] = 'q';
   EXPECT_EQ(press(with('S', false, true)), KeyResult::consumed);
   shared().board[2][2] = 'd';
   // Ctrl+Shift+S is the same key: it plays the value and saves nothing.
   EXPECT_EQ(press(with('S', true, true)), KeyResult::consumed);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play 10.ogg", "play 2.ogg"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"play 10.ogg", "play 2.ogg"}));
   EXPECT_TRUE(ui_.calls.empty());
 }
 
 TEST_F(InformationKeys, ScoresOfflineNameEachDragonByNumber) {
   EXPECT_EQ(press('S'), KeyResult::passed_on);
-  EXPECT_EQ(out_.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+  EXPECT_EQ(out.last_spoken(), "Scores: You: 0, Dragon 1: 0");
   shared().userscores = lorekeep::ScoreList{12, 7, -30};
   shared().airack = {{}, {}};
   EXPECT_EQ(press(Key{'S', false, false, true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.last_spoken(), "Scores: You: 12, Dragon 1: 7, Dragon 2: -30");
+  EXPECT_EQ(out.last_spoken(), "Scores: You: 12, Dragon 1: 7, Dragon 2: -30");
 }
 
 TEST_F(InformationKeys, ScoresOnlineListEveryNameInTheOrderTheyJoined) {
@@ -48,7 +48,7 @@ TEST_F(InformationKeys, ScoresOnlineListEveryNameInTheOrderTheyJoined) {
   EXPECT_EQ(press('S'), KeyResult::passed_on);
   shared().userscores = lorekeep::ScoreMap{};
   press('S');
-  EXPECT_EQ(out_.spoken(), (std::vector<std::string>{"Scores:", "ann: 12, bob: 7, ", "Scores:", ""}));
+  EXPECT_EQ(out.spoken(), (std::vector<std::string>{"Scores:", "ann: 12, bob: 7, ", "Scores:", ""}));
 }
 
 TEST_F(InformationKeys, SentencesOfTheStateAndTheKeyPassedOn) {
@@ -95,22 +95,22 @@ TEST_F(InformationKeys, SentencesOfTheStateAndTheKeyPassedOn) {
   for (const Case& c : cases) {
     lorekeep::State before = shared();
     c.set(shared());
-    out_.clear();
+    out.clear();
     EXPECT_EQ(press(Key{static_cast<unsigned char>(c.key), false, true}), KeyResult::passed_on) << c.name;
-    EXPECT_EQ(out_.spoken(), std::vector<std::string>{c.sentence}) << c.name;
+    EXPECT_EQ(out.spoken(), std::vector<std::string>{c.sentence}) << c.name;
     shared() = before;
   }
   // Ctrl+B is a spell, not the bag.
-  out_.clear();
+  out.clear();
   press(Key{'B', true});
-  EXPECT_EQ(out_.last_spoken(), "You have no spell points.");
+  EXPECT_EQ(out.last_spoken(), "You have no spell points.");
 }
 
 TEST_F(InformationKeys, EachHAnnouncesAndStartsItsOwnSearch) {
   shared().turn = 1;
   EXPECT_EQ(press('H'), KeyResult::passed_on);
   EXPECT_EQ(press(Key{'H', true}), KeyResult::passed_on);
-  EXPECT_EQ(out_.spoken(), (std::vector<std::string>{"Hmm. Lets see.", "Hmm. Lets see."}));
+  EXPECT_EQ(out.spoken(), (std::vector<std::string>{"Hmm. Lets see.", "Hmm. Lets see."}));
   EXPECT_EQ(hints_started_, 2);
 }
 

@@ -20,9 +20,9 @@ class ReviewKeys : public key_test::KeyTest {
  protected:
   // Presses each key in turn and gives what was spoken.
   std::vector<std::string> heard(std::initializer_list<Key> keys) {
-    out_.clear();
+    out.clear();
     for (Key key : keys) EXPECT_EQ(press(key), KeyResult::consumed);
-    return out_.spoken();
+    return out.spoken();
   }
   void go_online() {
     shared().mode = "online";
@@ -57,7 +57,7 @@ TEST_F(WordReview, NoWordsPlaced) {
   shared().words.clear();
   EXPECT_EQ(press('J'), KeyResult::consumed);
   EXPECT_EQ(press(Key{'I', true}), KeyResult::consumed);
-  EXPECT_EQ(out_.spoken(), (std::vector<std::string>{"There are no words placed.", "There are no words placed."}));
+  EXPECT_EQ(out.spoken(), (std::vector<std::string>{"There are no words placed.", "There are no words placed."}));
   EXPECT_TRUE(ui_.calls.empty());
 }
 
@@ -74,10 +74,10 @@ TEST_F(WordReview, JAndIWalkTheWordsAndRepeatTheEnds) {
   };
   shared().turn = 1;  // the dragons are moving: reviewing still works
   for (const auto& step : steps) {
-    out_.clear();
+    out.clear();
     ui_.calls.clear();
     EXPECT_EQ(press(step.key), KeyResult::passed_on);
-    EXPECT_EQ(out_.spoken(), step.spoken) << step.key;
+    EXPECT_EQ(out.spoken(), step.spoken) << step.key;
     EXPECT_EQ(ui_.calls,
               (std::vector<std::string>{"cursor " + std::to_string(step.x) + "," + std::to_string(step.y), "refresh"}));
     EXPECT_EQ(shared().x, step.x);
@@ -95,7 +95,7 @@ TEST_F(WordReview, AWordRecordedOffTheBoardIsRefused) {
 TEST_F(ReviewKeys, F2OfflineDoesNothing) {
   EXPECT_EQ(press(Key{key_f2}), KeyResult::passed_on);
   EXPECT_TRUE(ui_.calls.empty());
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
 }
 
 // The text goes as typed, except that a line break cannot start a second
@@ -113,13 +113,13 @@ TEST_F(ReviewKeys, F2OnlineSendsTheTypedTextAsOneChatLine) {
       {"hi\r\nsend quit|", {"chat hi  send quit|\n"}},
   };
   for (const auto& c : cases) {
-    out_.clear();
+    out.clear();
     ui_.calls.clear();
     ui_.ask_answer = c.typed;
     EXPECT_EQ(press(Key{key_f2, true}), KeyResult::passed_on);
     EXPECT_EQ(ui_.calls, std::vector<std::string>{"ask What would you like to say?"});
-    EXPECT_EQ(out_.sent(), c.sent) << c.typed;
-    EXPECT_TRUE(out_.spoken().empty());
+    EXPECT_EQ(out.sent(), c.sent) << c.typed;
+    EXPECT_TRUE(out.spoken().empty());
   }
   EXPECT_TRUE(shared().chat.empty());
 }

@@ -117,15 +117,15 @@ TEST_F(SaveGame, RefusedOnlineAndOutsideTheTurnBeforeAnyFolderIsChosen) {
   shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
   EXPECT_EQ(press(ctrl_s), KeyResult::consumed);
   EXPECT_EQ(ui_.calls, std::vector<std::string>{"inform Um?: Online games cannot be saved."});
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
 
   for (int turn : {1, -1}) {
     shared().mode = "offline";
     shared().turn = turn;
     ui_.calls.clear();
-    out_.clear();
+    out.clear();
     EXPECT_EQ(press(Key{'S', true, false, true}), KeyResult::consumed);
-    EXPECT_EQ(out_.spoken(), std::vector<std::string>{"It is not your turn yet."});
+    EXPECT_EQ(out.spoken(), std::vector<std::string>{"It is not your turn yet."});
     EXPECT_TRUE(ui_.calls.empty());
   }
   EXPECT_TRUE(files().empty());
@@ -135,7 +135,7 @@ TEST_F(SaveGame, CancelledFolderChoiceWritesAndSaysNothing) {
   ui_.folder_answer.reset();
   EXPECT_EQ(press(ctrl_s), KeyResult::consumed);
   EXPECT_EQ(ui_.calls, std::vector<std::string>{"folder Please choose a directory to save your file in."});
-  EXPECT_TRUE(out_.events().empty());
+  EXPECT_TRUE(out.events().empty());
   EXPECT_TRUE(files().empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(SaveGame, SavedBoxThenTheScores) {
   EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
   EXPECT_EQ(ui_.calls, (std::vector<std::string>{"folder Please choose a directory to save your file in.",
                                                  "inform All right!: Game saved!"}));
-  EXPECT_EQ(out_.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
+  EXPECT_EQ(out.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
   EXPECT_EQ(files(), std::vector<std::string>{std::filesystem::path(todays_file()).filename().string()});
 }
 
@@ -209,7 +209,7 @@ TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores
   ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
   shared().spellpoints = 4;
   ui_.calls.clear();
-  out_.clear();
+  out.clear();
   rlimit old_limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   const auto old_handler = signal(SIGXFSZ, SIG_IGN);
@@ -221,7 +221,7 @@ TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result, KeyResult::passed_on);
   EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
-  EXPECT_EQ(out_.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
+  EXPECT_EQ(out.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
   EXPECT_EQ(read_back(todays_file()).spellpoints, 1);
   EXPECT_EQ(files().size(), 1u);
 }
@@ -230,7 +230,7 @@ TEST_F(SaveGame, AMissingFolderIsAFailure) {
   ui_.folder_answer = (folder_.path() / "gone").string();
   EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
   EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
-  EXPECT_EQ(out_.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+  EXPECT_EQ(out.last_spoken(), "Scores: You: 0, Dragon 1: 0");
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(Spells, ShiftDescribesTheSpellWhateverThePointsTurnOrSquare) {
   } cases[] = {{'Z', "Blast the rack."}, {'X', "Turn a tile into a mystery."}, {'C', "Uncurse a tile."},
                {'V', "Curse a tile."},   {'B', "Cast a ward of protection."},  {'N', "bless a tile."}};
   for (const auto& c : cases) {
-    out_.clear();
+    out.clear();
     EXPECT_EQ(press(ctrl(c.key, true)), KeyResult::consumed) << c.key;
-    EXPECT_EQ(out_.events(), std::vector<std::string>{std::string("speak ") + c.help});
+    EXPECT_EQ(out.events(), std::vector<std::string>{std::string("speak ") + c.help});
   }
   EXPECT_EQ(code(), 6);
   EXPECT_EQ(shared().spellpoints, 0);
@@ -64,13 +64,13 @@ TEST_F(Spells, PointsAreTestedBeforeTheTurn) {
   shared().spellpoints = 0;
   shared().turn = 1;
   EXPECT_EQ(press(ctrl('V')), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "You have no spell points.");
+  EXPECT_EQ(out.last_spoken(), "You have no spell points.");
   shared().spellpoints = 1;
   EXPECT_EQ(press(ctrl('V')), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "It is not your turn.");
+  EXPECT_EQ(out.last_spoken(), "It is not your turn.");
   EXPECT_EQ(code(), 0);
   EXPECT_EQ(shared().spellpoints, 1);
-  EXPECT_TRUE(out_.played().empty());
+  EXPECT_TRUE(out.played().empty());
 }
 
 TEST_F(Spells, EachSpellsOwnRefusalChangesNothing) {
@@ -95,13 +95,13 @@ TEST_F(Spells, EachSpellsOwnRefusalChangesNothing) {
       {'Z', 0, 0, "abc0efg", "Your rack is not full yet."},
   };
   for (const auto& c : cases) {
-    out_.clear();
+    out.clear();
     code() = c.code;
     shared().board[3][4] = c.letter;
     shared().rack = rack_of(c.rack);
     const int bag = bag_total();
     EXPECT_EQ(press(ctrl(c.key)), KeyResult::consumed) << c.refusal;
-    EXPECT_EQ(out_.events(), std::vector<std::string>{std::string("speak ") + c.refusal}) << c.key;
+    EXPECT_EQ(out.events(), std::vector<std::string>{std::string("speak ") + c.refusal}) << c.key;
     EXPECT_EQ(code(), c.code);
     EXPECT_EQ(shared().rack, rack_of(c.rack));
     EXPECT_EQ(bag_total(), bag);
@@ -116,31 +116,31 @@ TEST_F(Spells, SquareSpellsSetTheCodeSpeakAndSpendAPointOfflineWithoutSending) {
   code() = 8;
   EXPECT_EQ(press(ctrl('C')), KeyResult::passed_on);
   EXPECT_EQ(code(), 0);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{
+  EXPECT_EQ(out.events(), (std::vector<std::string>{
                                "play disenchant.ogg",
                                "speak With these words you uncurse this tile, may it be free! " + next_phrase()}));
 
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press(ctrl('N')), KeyResult::passed_on);
   const int blessing = next_position();
   EXPECT_EQ(code(), blessing + 1);
-  EXPECT_EQ(out_.events(),
+  EXPECT_EQ(out.events(),
             (std::vector<std::string>{"play bless.ogg",
                                       std::string("speak With these words you bless this tile with the ") +
                                           blessing_names[static_cast<std::size_t>(blessing)] + "! " + next_phrase()}));
 
   shared().board[3][4] = 0;
   code() = 0;
-  out_.clear();
+  out.clear();
   EXPECT_EQ(press(ctrl('X')), KeyResult::passed_on);
   EXPECT_EQ(code(), 5);
-  EXPECT_EQ(out_.events(),
+  EXPECT_EQ(out.events(),
             (std::vector<std::string>{"play mystery.ogg",
                                       "speak With these words you turn this tile into a mystery! " + next_phrase()}));
   EXPECT_EQ(shared().spellpoints, 2);
   EXPECT_EQ(shared().turn, 0);
-  EXPECT_TRUE(out_.sent().empty());
-  EXPECT_TRUE(out_.cells().empty());
+  EXPECT_TRUE(out.sent().empty());
+  EXPECT_TRUE(out.cells().empty());
 }
 
 // Each curse is named as the square is described afterwards.
@@ -149,13 +149,13 @@ TEST_F(Spells, CurseNamesTheCodeItSets) {
   std::vector<bool> seen(4, false);
   for (int cast = 0; cast < 40; ++cast) {
     code() = 0;
-    out_.clear();
+    out.clear();
     ASSERT_EQ(press(ctrl('V')), KeyResult::passed_on);
     const int position = next_position();
     seen[static_cast<std::size_t>(position)] = true;
     EXPECT_EQ(code(), 6 + position);
     EXPECT_EQ(lorekeep::word(3, 4), curse_names[static_cast<std::size_t>(position)]);
-    EXPECT_EQ(out_.events(),
+    EXPECT_EQ(out.events(),
               (std::vector<std::string>{"play curse.ogg", "speak With these words you curse this tile with the " +
                                                               curse_names[static_cast<std::size_t>(position)] + "! " +
                                                               next_phrase()}));
@@ -163,13 +163,13 @@ TEST_F(Spells, CurseNamesTheCodeItSets) {
   EXPECT_EQ(seen, std::vector<bool>(4, true));
   EXPECT_EQ(shared().spellpoints, 0);
   EXPECT_EQ(press(ctrl('V')), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "You have no spell points.");
+  EXPECT_EQ(out.last_spoken(), "You have no spell points.");
 }
 
 TEST_F(Spells, WardsAccumulateAndTheLastPointEndsTheCasting) {
   shared().spellpoints = 2;
   EXPECT_EQ(press(ctrl('B')), KeyResult::passed_on);
-  EXPECT_EQ(out_.events(), (std::vector<std::string>{"play ward.ogg",
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"play ward.ogg",
                                                      "speak Protected from fire, scourge of the undead. May this ward "
                                                      "protect you from curses on a turn! " +
                                                          next_phrase()}));
@@ -177,7 +177,7 @@ TEST_F(Spells, WardsAccumulateAndTheLastPointEndsTheCasting) {
   EXPECT_EQ(shared().wards, 2);
   EXPECT_EQ(shared().spellpoints, 0);
   EXPECT_EQ(press(ctrl('B')), KeyResult::consumed);
-  EXPECT_EQ(out_.last_spoken(), "You have no spell points.");
+  EXPECT_EQ(out.last_spoken(), "You have no spell points.");
   EXPECT_EQ(shared().wards, 2);
 }
 
@@ -190,17 +190,17 @@ TEST_F(Spells, OnlineLinesFollowTheLocalSentence) {
 
   EXPECT_EQ(press(ctrl('X')), KeyResult::passed_on);
   std::string phrase = next_phrase();
-  EXPECT_EQ(out_.events(),
+  EXPECT_EQ(out.events(),
             (std::vector<std::string>{"play mystery.ogg",
                                       "speak With these words you turn this tile into a mystery! " + phrase,
                                       "send send speak|With these words, Ann turns j1 into a mystery! " + phrase + "\n",
                                       "send send play|mystery.ogg\n", "send send setvalue|9|0|5\n"}));
 
   square = 7;
-  out_.clear();
+  out.clear();
   press(ctrl('C'));
   phrase = next_phrase();
-  EXPECT_EQ(out_.sent(),
+  EXPECT_EQ(out.sent(),
             (std::vector<std::string>{"send speak|With these words, Ann uncurses j1, may it be free! " + phrase + "\n",
                                       "send play|disenchant.ogg\n", "send setvalue|9|0|0\n"}));
 
@@ -214,20 +214,20 @@ TEST_F(Spells, OnlineLinesFollowTheLocalSentence) {
   } magic[] = {{'V', "curses", "curse.ogg", curse_names, 6}, {'N', "blesses", "bless.ogg", blessing_names, 1}};
   for (const auto& m : magic) {
     square = 0;
-    out_.clear();
+    out.clear();
     press(ctrl(m.key));
     const int position = next_position();
     phrase = next_phrase();
-    EXPECT_EQ(out_.sent(),
+    EXPECT_EQ(out.sent(),
               (std::vector<std::string>{"send speak|With these words, Ann " + std::string(m.verb) + " j1 with " +
                                             m.names[static_cast<std::size_t>(position)] + "! " + phrase + "\n",
                                         "send play|" + std::string(m.sound) + "\n",
                                         "send setvalue|9|0|" + std::to_string(m.first_code + position) + "\n"}));
   }
 
-  out_.clear();
+  out.clear();
   press(ctrl('B'));
-  EXPECT_EQ(out_.sent(),
+  EXPECT_EQ(out.sent(),
             (std::vector<std::string>{"send speak|Ann casts a ward of protection.\n", "send play|ward.ogg\n"}));
   EXPECT_EQ(shared().spellpoints, 0);
 }
@@ -237,13 +237,13 @@ TEST_F(Spells, ALineBreakInTheNameBecomesABlank) {
   go_online();
   shared().username = "A\r\nnn";
   press(ctrl('B'));
-  EXPECT_EQ(out_.sent().at(0), "send speak|A  nn casts a ward of protection.\n");
+  EXPECT_EQ(out.sent().at(0), "send speak|A  nn casts a ward of protection.\n");
 }
 
 // A line that cannot be sent ends the key there; the cast stands locally.
 TEST_F(Spells, AFailedSendKeepsTheLocalCast) {
   go_online();
-  out_.fail_sends();
+  out.fail_sends();
   EXPECT_EQ(press(ctrl('X')), KeyResult::consumed);
   EXPECT_EQ(code(), 5);
   EXPECT_EQ(shared().spellpoints, 4);
@@ -260,7 +260,7 @@ TEST_F(Spells, BlastReturnsTheRackAndDrawsSevenKeepingTheBagsTotal) {
     EXPECT_TRUE(letter >= 'a' && letter <= 'z');
     drawn += std::string(1, letter) + ", ";
   }
-  EXPECT_EQ(out_.events(),
+  EXPECT_EQ(out.events(),
             (std::vector<std::string>{"play blast.ogg", "speak You draw the following letters: " + drawn}));
   EXPECT_EQ(shared().spellpoints, 4);
 }
@@ -278,7 +278,7 @@ TEST_F(Spells, OnlineBlastSendsEachReturnAndDrawBeforeTellingTheLetters) {
     drawn += std::string(1, letter) + ", ";
   }
   expected.push_back("speak You draw the following letters: " + drawn);
-  EXPECT_EQ(out_.events(), expected);
+  EXPECT_EQ(out.events(), expected);
 }
 
 }  // namespace
