@@ -36,10 +36,12 @@ class LineError : public std::runtime_error {
 std::string client_line(std::string_view text);
 
 // A command to the server: the command word (with its blank when it takes
-// an argument, as in "login "), the argument, LF.
+// an argument, as in "login "), the argument, LF. Every CR or LF in the
+// argument, at its end too, becomes a blank.
 std::string server_command(std::string_view command, std::string_view argument = {});
 
 // A line for the other players: "send ", the kind, "|" before each field, LF.
+// Every CR or LF in a field becomes a blank.
 std::string relay_line(std::string_view kind, std::initializer_list<std::string_view> fields);
 
 // A server line as the server frames it: the kind, "|" before each field,

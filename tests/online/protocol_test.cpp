@@ -27,6 +27,13 @@ TEST(ClientLines, AreFramedWithOneLineFeedAndNoLineBreakInside) {
       {online::server_command("newgame"), "newgame\n"},
       {online::server_command("joingame ", " 42 "), "joingame  42 \n"},
       {online::server_command("chat ", "one\r\ntwo\nthree"), "chat one  two three\n"},
+      // A line break at the end of a name or text is a blank too, so the
+      // name a player logs in by is the name the others see in its lines.
+      {online::server_command("login ", "Quill\r"), "login Quill \n"},
+      {online::server_command("login ", "Quill\n"), "login Quill \n"},
+      {online::server_command("chat ", "bye\r\n"), "chat bye  \n"},
+      {online::relay_line("score", {"Quill\n", "3"}), "send score|Quill |3\n"},
+      {online::relay_line("speak", {"%n left.\r"}), "send speak|%n left. \n"},
       {online::relay_line("placeboard", {"3", "4", "", ""}), "send placeboard|3|4||\n"},
       {online::relay_line("word", {"cat", "6", "6", ""}), "send word|cat|6|6|\n"},
       {online::relay_line("endgame", {""}), "send endgame|\n"},
