@@ -99,7 +99,7 @@ void NetworkPoll::tick() {
     connection = lorekeep::state().socket;
   }
   try {
-    if (connection) recv_.append(connection->receive());
+    if (connection && recv_.has_room()) recv_.append(connection->receive());
   } catch (const ConnectionLost&) {
     connection_lost();
     return;

@@ -188,7 +188,13 @@ lorekeep::Codes read_board_rows(std::string_view rows) {
   return codes;
 }
 
+void LineBuffer::compact() {
+  bytes_.erase(0, head_);
+  head_ = 0;
+}
+
 void LineBuffer::append(std::string_view bytes) {
+  compact();
   if (skipping_) {
     // The line that overflowed is dropped up to its CR LF; its LF is kept,
     // as the end of any line is.
@@ -216,15 +222,20 @@ void LineBuffer::append(std::string_view bytes) {
 }
 
 std::optional<ServerLine> LineBuffer::next() {
-  const std::size_t end = bytes_.find("\r\n");
+  const std::size_t end = bytes_.find("\r\n", head_);
   if (end == std::string::npos) return std::nullopt;
-  ServerLine line = split_line(std::string_view(bytes_).substr(0, end));
-  bytes_.erase(0, end + 1);
+  ServerLine line = split_line(std::string_view(bytes_).substr(head_, end - head_));
+  head_ = end + 1;
   return line;
+}
+
+bool LineBuffer::has_room() const {
+  return size() < receive_limit || bytes_.find("\r\n", head_) == std::string::npos;
 }
 
 void LineBuffer::clear() {
   bytes_.clear();
+  head_ = 0;
   skipping_ = false;
   cr_pending_ = false;
 }

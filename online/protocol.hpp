@@ -95,10 +95,20 @@ class LineBuffer {
   // complete line waits.
   std::optional<ServerLine> next();
   void clear();
-  std::size_t size() const { return bytes_.size(); }
+  std::size_t size() const { return bytes_.size() - head_; }
+  // Whether more bytes may come in: the buffer is under receive_limit, or
+  // holds no complete line yet. Lines that wait (each failing line ends a
+  // tick) hold back the next receive, so the buffer stays bounded.
+  bool has_room() const;
 
  private:
+  // Where the bytes not yet taken out begin: lines leave by moving it, and
+  // the bytes before it go at the next append, so taking every line out of
+  // a full buffer costs one pass, not one move of the rest per line.
+  void compact();
+
   std::string bytes_;
+  std::size_t head_ = 0;
   bool skipping_ = false;
   // While skipping: the bytes seen so far ended in CR.
   bool cr_pending_ = false;

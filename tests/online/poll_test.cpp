@@ -263,6 +263,20 @@ TEST_F(PollTest, LeavingDropsWhatWaitsAndLaterTicksDoNothing) {
   EXPECT_TRUE(out.spoken().empty());
 }
 
+// A server that keeps sending lines that fail (one is taken out per tick)
+// is not read faster than the poll applies: what waits stays bounded, and
+// nothing is thrown away.
+TEST_F(PollTest, LinesThatKeepFailingDoNotGrowTheBufferWithoutBound) {
+  std::string failing;
+  while (failing.size() < online::receive_size - 16) failing += "speak|\xFF\r\n";
+  for (int piece = 0; piece < 30; ++piece) connection->arrivals.push_back(failing);
+  for (int tick = 0; tick < 30; ++tick) {
+    poll.tick();
+    ASSERT_LE(poll.recv().size(), online::receive_limit + online::receive_size);
+  }
+  EXPECT_FALSE(connection->arrivals.empty());
+}
+
 // Random and cut-off lines of every kind: the poll may refuse them but
 // never crashes, and the bag never goes below zero.
 TEST_F(PollTest, RandomAndTruncatedBytesNeverBreakThePoll) {

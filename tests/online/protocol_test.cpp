@@ -101,6 +101,23 @@ TEST(ReceiveBuffer, DropsALineThatOverflowsAndKeepsTheRest) {
   EXPECT_EQ(drain(buffer), (std::vector<std::string>{"creator", "chat/next"}));
 }
 
+// The poll receives more only while the buffer has room: below its
+// limit, or holding no complete line (a long line must be able to grow to
+// its end, or to the size at which it is dropped).
+TEST(ReceiveBuffer, HasRoomUnlessFullOfCompleteLines) {
+  LineBuffer buffer;
+  EXPECT_TRUE(buffer.has_room());
+  buffer.append(std::string(online::receive_limit, 'x'));
+  EXPECT_TRUE(buffer.has_room());
+  buffer.clear();
+  std::string lines;
+  while (lines.size() < online::receive_limit) lines += "creator\r\n";
+  buffer.append(lines);
+  EXPECT_FALSE(buffer.has_room());
+  while (buffer.size() >= online::receive_limit) buffer.next();
+  EXPECT_TRUE(buffer.has_room());
+}
+
 TEST(Fields, AreCheckedBeforeUse) {
   const ServerLine line = online::split_line(
       "kind|7|-12|007|1x||+3|14|15|-1|9|10|q|Q|ab|\xC3\xA9t\xC3\xA9|\xC3|\xED\xA0\x80|99999999999");
