@@ -2,6 +2,7 @@
 
 #include "bag.hpp"
 #include "server_connection.hpp"
+#include "turn_support.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -237,7 +238,9 @@ void NetworkPoll::start(const ServerLine& line) {
 void NetworkPoll::yourturn(const ServerLine&) {
   State& g = lorekeep::state();
   g.turn = 0;
-  table_.out.speak("It is your turn.");
+  // The game's own sentences go on without a voice: the turn and the end
+  // of the game must not stop halfway because speech failed.
+  gameplay::say(table_, "It is your turn.");
   std::string drawn;
   while (g.rack.size() < 7) {
     const std::optional<char> letter = engine::select_letter(g.letters);
@@ -250,7 +253,7 @@ void NetworkPoll::yourturn(const ServerLine&) {
     drawn += ", ";
     send(server_command("remove ", std::string(1, *letter)));
   }
-  if (!drawn.empty()) table_.out.speak("You draw the following letters: " + drawn);
+  if (!drawn.empty()) gameplay::say(table_, "You draw the following letters: " + drawn);
 }
 
 void NetworkPoll::remove(const ServerLine& line) { take_from_bag(lorekeep::state(), line.letter(1)); }
@@ -297,7 +300,7 @@ void NetworkPoll::word(const ServerLine& line) {
 }
 
 void NetworkPoll::endgame(const ServerLine&) {
-  table_.out.speak(game_over_sentence);
+  gameplay::say(table_, game_over_sentence);
   lorekeep::state().turn = -1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "poll_fixture.hpp"
 #include "protocol.hpp"
+#include "speech.hpp"
 
 namespace {
 
@@ -137,6 +138,25 @@ TEST_F(PollTest, AnEmptyBagAtTheTurnEndsTheGame) {
   EXPECT_TRUE(out.sent().empty());
   EXPECT_EQ(games_ended, 1);
   EXPECT_EQ(out.spoken(), Strings{"It is your turn."});
+}
+
+// With the voice gone the game still goes on: the turn's letters are
+// drawn and reported, and the end of the game still ends the turn.
+TEST_F(PollTest, AVoiceThatFailsStopsNeitherTheTurnNorTheEnd) {
+  class Mute final : public test_support::RecordingOutput {
+   public:
+    void speak(std::string_view) override { throw shell::SpeechError("speech-dispatcher is gone"); }
+  } mute;
+  online_test::TestTable mute_parts{mute};
+  online::NetworkPoll mute_poll(mute_parts.table, recording_hooks());
+  connection->arrivals = {"yourturn\r\n"};
+  mute_poll.tick();
+  EXPECT_EQ(g().rack.size(), 7u);
+  EXPECT_EQ(mute.sent().size(), 7u);
+  EXPECT_EQ(g().turn, 0);
+  connection->arrivals = {"endgame|\r\n"};
+  mute_poll.tick();
+  EXPECT_EQ(g().turn, -1);
 }
 
 TEST_F(PollTest, DoStartDealsANewBoardAndLeavesTheTurn) {
