@@ -172,9 +172,9 @@ void NetworkPoll::replace(const ServerLine& line) { ++bag_count(lorekeep::state(
 void NetworkPoll::play(const ServerLine& line) { table_.out.play(line.text(1)); }
 
 void NetworkPoll::quit(const ServerLine& line) {
-  const std::string name = line.text(1);
   State& g = lorekeep::state();
   if (g.board.empty()) return;
+  const std::string name = line.text(1);
   ScoreMap& scores = online_scores(g);
   auto found = entry_of(scores, name);
   if (found == scores.end()) throw LineError("no score for " + name);

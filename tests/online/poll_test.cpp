@@ -109,6 +109,9 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
          g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}};
        },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}, {"Bob", 2}})); }},
+      // Without a game a "quit" line is not read at all, so it cannot fail.
+      {"quit|\xFF\r\nchat|after", [] { g().board = {}; },
+       [](PollTest&) { EXPECT_EQ(g().chat, Strings{"after"}); }},
   });
 }
 
