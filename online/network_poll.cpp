@@ -100,10 +100,10 @@ void NetworkPoll::tick() {
     connection = lorekeep::state().socket;
   }
   try {
-    if (connection && recv_.has_room()) recv_.append(connection->receive());
+    if (!server_gone_ && connection && recv_.has_room()) recv_.append(connection->receive());
   } catch (const ConnectionLost&) {
-    connection_lost();
-    return;
+    // What the server sent before it went is still applied first.
+    server_gone_ = true;
   } catch (...) {
     // Any other failure to receive is no data.
   }
@@ -115,9 +115,12 @@ void NetworkPoll::tick() {
     }
   } catch (const ConnectionLost&) {
     connection_lost();
+    return;
   } catch (...) {
     // The failed line is gone; the ones after it wait for the next tick.
+    return;
   }
+  if (server_gone_) connection_lost();
 }
 
 void NetworkPoll::apply(const ServerLine& line) {

@@ -269,6 +269,18 @@ TEST_F(PollTest, ALostConnectionIsSaidOnceAndThePollStops) {
   EXPECT_TRUE(poll.stopped());
 }
 
+// Lines that arrived before the server went away, waiting behind one that
+// failed, are still applied before the loss is said.
+TEST_F(PollTest, LinesReceivedBeforeTheServerWentAwayAreStillApplied) {
+  tick_with("speak|\xFF\r\nchat|last\r\n");
+  EXPECT_TRUE(g().chat.empty());
+  connection->lost = true;
+  poll.tick();
+  EXPECT_EQ(g().chat, Strings{"last"});
+  EXPECT_EQ(out.spoken(), Strings{std::string(online::connection_lost_sentence)});
+  EXPECT_TRUE(poll.stopped());
+}
+
 TEST_F(PollTest, AFailedSendOfTheTurnIsSaidOnceAndThePollStops) {
   out.fail_sends();
   tick_with("yourturn\r\nchat|later\r\n");
