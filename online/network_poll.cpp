@@ -2,6 +2,7 @@
 
 #include "bag.hpp"
 #include "server_connection.hpp"
+#include "turn_support.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -99,10 +100,10 @@ void NetworkPoll::tick() {
     connection = lorekeep::state().socket;
   }
   try {
-    if (connection) recv_.append(connection->receive());
+    if (!server_gone_ && connection && recv_.has_room()) recv_.append(connection->receive());
   } catch (const ConnectionLost&) {
-    connection_lost();
-    return;
+    // What the server sent before it went is still applied first.
+    server_gone_ = true;
   } catch (...) {
     // Any other failure to receive is no data.
   }
@@ -114,9 +115,12 @@ void NetworkPoll::tick() {
     }
   } catch (const ConnectionLost&) {
     connection_lost();
+    return;
   } catch (...) {
     // The failed line is gone; the ones after it wait for the next tick.
+    return;
   }
+  if (server_gone_) connection_lost();
 }
 
 void NetworkPoll::apply(const ServerLine& line) {
@@ -171,9 +175,9 @@ void NetworkPoll::replace(const ServerLine& line) { ++bag_count(lorekeep::state(
 void NetworkPoll::play(const ServerLine& line) { table_.out.play(line.text(1)); }
 
 void NetworkPoll::quit(const ServerLine& line) {
-  const std::string name = line.text(1);
   State& g = lorekeep::state();
   if (g.board.empty()) return;
+  const std::string name = line.text(1);
   ScoreMap& scores = online_scores(g);
   auto found = entry_of(scores, name);
   if (found == scores.end()) throw LineError("no score for " + name);
@@ -237,7 +241,9 @@ void NetworkPoll::start(const ServerLine& line) {
 void NetworkPoll::yourturn(const ServerLine&) {
   State& g = lorekeep::state();
   g.turn = 0;
-  table_.out.speak("It is your turn.");
+  // The game's own sentences go on without a voice: the turn and the end
+  // of the game must not stop halfway because speech failed.
+  gameplay::say(table_, "It is your turn.");
   std::string drawn;
   while (g.rack.size() < 7) {
     const std::optional<char> letter = engine::select_letter(g.letters);
@@ -250,7 +256,7 @@ void NetworkPoll::yourturn(const ServerLine&) {
     drawn += ", ";
     send(server_command("remove ", std::string(1, *letter)));
   }
-  if (!drawn.empty()) table_.out.speak("You draw the following letters: " + drawn);
+  if (!drawn.empty()) gameplay::say(table_, "You draw the following letters: " + drawn);
 }
 
 void NetworkPoll::remove(const ServerLine& line) { take_from_bag(lorekeep::state(), line.letter(1)); }
@@ -297,7 +303,7 @@ void NetworkPoll::word(const ServerLine& line) {
 }
 
 void NetworkPoll::endgame(const ServerLine&) {
-  table_.out.speak(game_over_sentence);
+  gameplay::say(table_, game_over_sentence);
   lorekeep::state().turn = -1;
 }
 

@@ -47,7 +47,8 @@ class NetworkPoll {
 
   // One tick: one receive from lorekeep's socket, then every complete line
   // in order. A line that fails ends the tick (the lines after it wait for
-  // the next). A lost connection is said once, and the poll stops.
+  // the next). A lost connection is said once, after the lines received
+  // before it, and the poll stops.
   void tick();
   // Applies one line by its kind; throws LineError (or whatever the Output
   // or a hook throws) when it cannot.
@@ -98,6 +99,9 @@ class NetworkPoll {
   PollHooks hooks_;
   LineBuffer recv_;
   bool stopped_ = false;
+  // The connection is gone; the lines already received are applied before
+  // the loss is said and the poll stops.
+  bool server_gone_ = false;
 };
 
 }  // namespace online

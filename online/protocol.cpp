@@ -6,19 +6,30 @@
 
 namespace online {
 
+namespace {
+
+// Appends `text` with each CR and LF in it turned into a blank.
+void append_on_one_line(std::string& line, std::string_view text) {
+  for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
+}
+
+}  // namespace
+
 std::string client_line(std::string_view text) {
   if (text.ends_with('\n')) text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\r' || c == '\n') c = ' ';
+  std::string line;
+  append_on_one_line(line, text);
   line += '\n';
   return line;
 }
 
+// The argument and the fields are the player's names and texts: every line
+// break in them becomes a blank here, the last one too, before the line is
+// framed.
 std::string server_command(std::string_view command, std::string_view argument) {
   std::string text(command);
-  text += argument;
+  append_on_one_line(text, argument);
   return client_line(text);
 }
 
@@ -30,7 +41,7 @@ std::string joined(std::string_view head, std::string_view kind,
   text += kind;
   for (std::string_view field : fields) {
     text += '|';
-    text += field;
+    append_on_one_line(text, field);
   }
   return text;
 }
@@ -177,7 +188,13 @@ lorekeep::Codes read_board_rows(std::string_view rows) {
   return codes;
 }
 
+void LineBuffer::compact() {
+  bytes_.erase(0, head_);
+  head_ = 0;
+}
+
 void LineBuffer::append(std::string_view bytes) {
+  compact();
   if (skipping_) {
     // The line that overflowed is dropped up to its CR LF; its LF is kept,
     // as the end of any line is.
@@ -205,15 +222,20 @@ void LineBuffer::append(std::string_view bytes) {
 }
 
 std::optional<ServerLine> LineBuffer::next() {
-  const std::size_t end = bytes_.find("\r\n");
+  const std::size_t end = bytes_.find("\r\n", head_);
   if (end == std::string::npos) return std::nullopt;
-  ServerLine line = split_line(std::string_view(bytes_).substr(0, end));
-  bytes_.erase(0, end + 1);
+  ServerLine line = split_line(std::string_view(bytes_).substr(head_, end - head_));
+  head_ = end + 1;
   return line;
+}
+
+bool LineBuffer::has_room() const {
+  return size() < receive_limit || bytes_.find("\r\n", head_) == std::string::npos;
 }
 
 void LineBuffer::clear() {
   bytes_.clear();
+  head_ = 0;
   skipping_ = false;
   cr_pending_ = false;
 }

@@ -36,10 +36,12 @@ class LineError : public std::runtime_error {
 std::string client_line(std::string_view text);
 
 // A command to the server: the command word (with its blank when it takes
-// an argument, as in "login "), the argument, LF.
+// an argument, as in "login "), the argument, LF. Every CR or LF in the
+// argument, at its end too, becomes a blank.
 std::string server_command(std::string_view command, std::string_view argument = {});
 
 // A line for the other players: "send ", the kind, "|" before each field, LF.
+// Every CR or LF in a field becomes a blank.
 std::string relay_line(std::string_view kind, std::initializer_list<std::string_view> fields);
 
 // A server line as the server frames it: the kind, "|" before each field,
@@ -93,10 +95,20 @@ class LineBuffer {
   // complete line waits.
   std::optional<ServerLine> next();
   void clear();
-  std::size_t size() const { return bytes_.size(); }
+  std::size_t size() const { return bytes_.size() - head_; }
+  // Whether more bytes may come in: the buffer is under receive_limit, or
+  // holds no complete line yet. Lines that wait (each failing line ends a
+  // tick) hold back the next receive, so the buffer stays bounded.
+  bool has_room() const;
 
  private:
+  // Where the bytes not yet taken out begin: lines leave by moving it, and
+  // the bytes before it go at the next append, so taking every line out of
+  // a full buffer costs one pass, not one move of the rest per line.
+  void compact();
+
   std::string bytes_;
+  std::size_t head_ = 0;
   bool skipping_ = false;
   // While skipping: the bytes seen so far ended in CR.
   bool cr_pending_ = false;

@@ -9,6 +9,7 @@
 
 #include "poll_fixture.hpp"
 #include "protocol.hpp"
+#include "speech.hpp"
 
 namespace {
 
@@ -108,6 +109,9 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
          g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}};
        },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}, {"Bob", 2}})); }},
+      // Without a game a "quit" line is not read at all, so it cannot fail.
+      {"quit|\xFF\r\nchat|after", [] { g().board = {}; },
+       [](PollTest&) { EXPECT_EQ(g().chat, Strings{"after"}); }},
   });
 }
 
@@ -137,6 +141,25 @@ TEST_F(PollTest, AnEmptyBagAtTheTurnEndsTheGame) {
   EXPECT_TRUE(out.sent().empty());
   EXPECT_EQ(games_ended, 1);
   EXPECT_EQ(out.spoken(), Strings{"It is your turn."});
+}
+
+// With the voice gone the game still goes on: the turn's letters are
+// drawn and reported, and the end of the game still ends the turn.
+TEST_F(PollTest, AVoiceThatFailsStopsNeitherTheTurnNorTheEnd) {
+  class Mute final : public test_support::RecordingOutput {
+   public:
+    void speak(std::string_view) override { throw shell::SpeechError("speech-dispatcher is gone"); }
+  } mute;
+  online_test::TestTable mute_parts{mute};
+  online::NetworkPoll mute_poll(mute_parts.table, recording_hooks());
+  connection->arrivals = {"yourturn\r\n"};
+  mute_poll.tick();
+  EXPECT_EQ(g().rack.size(), 7u);
+  EXPECT_EQ(mute.sent().size(), 7u);
+  EXPECT_EQ(g().turn, 0);
+  connection->arrivals = {"endgame|\r\n"};
+  mute_poll.tick();
+  EXPECT_EQ(g().turn, -1);
 }
 
 TEST_F(PollTest, DoStartDealsANewBoardAndLeavesTheTurn) {
@@ -246,6 +269,18 @@ TEST_F(PollTest, ALostConnectionIsSaidOnceAndThePollStops) {
   EXPECT_TRUE(poll.stopped());
 }
 
+// Lines that arrived before the server went away, waiting behind one that
+// failed, are still applied before the loss is said.
+TEST_F(PollTest, LinesReceivedBeforeTheServerWentAwayAreStillApplied) {
+  tick_with("speak|\xFF\r\nchat|last\r\n");
+  EXPECT_TRUE(g().chat.empty());
+  connection->lost = true;
+  poll.tick();
+  EXPECT_EQ(g().chat, Strings{"last"});
+  EXPECT_EQ(out.spoken(), Strings{std::string(online::connection_lost_sentence)});
+  EXPECT_TRUE(poll.stopped());
+}
+
 TEST_F(PollTest, AFailedSendOfTheTurnIsSaidOnceAndThePollStops) {
   out.fail_sends();
   tick_with("yourturn\r\nchat|later\r\n");
@@ -261,6 +296,20 @@ TEST_F(PollTest, LeavingDropsWhatWaitsAndLaterTicksDoNothing) {
   EXPECT_EQ(game_rooms, 1);
   EXPECT_TRUE(g().chat.empty());
   EXPECT_TRUE(out.spoken().empty());
+}
+
+// A server that keeps sending lines that fail (one is taken out per tick)
+// is not read faster than the poll applies: what waits stays bounded, and
+// nothing is thrown away.
+TEST_F(PollTest, LinesThatKeepFailingDoNotGrowTheBufferWithoutBound) {
+  std::string failing;
+  while (failing.size() < online::receive_size - 16) failing += "speak|\xFF\r\n";
+  for (int piece = 0; piece < 30; ++piece) connection->arrivals.push_back(failing);
+  for (int tick = 0; tick < 30; ++tick) {
+    poll.tick();
+    ASSERT_LE(poll.recv().size(), online::receive_limit + online::receive_size);
+  }
+  EXPECT_FALSE(connection->arrivals.empty());
 }
 
 // Random and cut-off lines of every kind: the poll may refuse them but

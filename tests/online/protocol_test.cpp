@@ -27,6 +27,13 @@ TEST(ClientLines, AreFramedWithOneLineFeedAndNoLineBreakInside) {
       {online::server_command("newgame"), "newgame\n"},
       {online::server_command("joingame ", " 42 "), "joingame  42 \n"},
       {online::server_command("chat ", "one\r\ntwo\nthree"), "chat one  two three\n"},
+      // A line break at the end of a name or text is a blank too, so the
+      // name a player logs in by is the name the others see in its lines.
+      {online::server_command("login ", "Quill\r"), "login Quill \n"},
+      {online::server_command("login ", "Quill\n"), "login Quill \n"},
+      {online::server_command("chat ", "bye\r\n"), "chat bye  \n"},
+      {online::relay_line("score", {"Quill\n", "3"}), "send score|Quill |3\n"},
+      {online::relay_line("speak", {"%n left.\r"}), "send speak|%n left. \n"},
       {online::relay_line("placeboard", {"3", "4", "", ""}), "send placeboard|3|4||\n"},
       {online::relay_line("word", {"cat", "6", "6", ""}), "send word|cat|6|6|\n"},
       {online::relay_line("endgame", {""}), "send endgame|\n"},
@@ -92,6 +99,23 @@ TEST(ReceiveBuffer, DropsALineThatOverflowsAndKeepsTheRest) {
   buffer.append("still the long line\r");
   buffer.append("\nchat|next\r\n");
   EXPECT_EQ(drain(buffer), (std::vector<std::string>{"creator", "chat/next"}));
+}
+
+// The poll receives more only while the buffer has room: below its
+// limit, or holding no complete line (a long line must be able to grow to
+// its end, or to the size at which it is dropped).
+TEST(ReceiveBuffer, HasRoomUnlessFullOfCompleteLines) {
+  LineBuffer buffer;
+  EXPECT_TRUE(buffer.has_room());
+  buffer.append(std::string(online::receive_limit, 'x'));
+  EXPECT_TRUE(buffer.has_room());
+  buffer.clear();
+  std::string lines;
+  while (lines.size() < online::receive_limit) lines += "creator\r\n";
+  buffer.append(lines);
+  EXPECT_FALSE(buffer.has_room());
+  while (buffer.size() >= online::receive_limit) buffer.next();
+  EXPECT_TRUE(buffer.has_room());
 }
 
 TEST(Fields, AreCheckedBeforeUse) {
