@@ -244,6 +244,9 @@ TEST_F(BoardScreen, WorkersWriteCellsOfTheirOwnGameOnly) {
   gui_test::pump(200);
   EXPECT_EQ(utf8(window->grid->GetCellValue(4, 5)), lorekeep::symbol(5, 4));
   EXPECT_EQ(utf8(window->grid->GetCellValue(4, 3)), lorekeep::symbol(3, 4));
+  // The window speaks through grid_output, so it goes before grid_output does.
+  window->Destroy();
+  EXPECT_TRUE(wait_until_closed());
 }
 
 }  // namespace
