@@ -17,6 +17,9 @@ class MediaOutput : public Output {
   // Writes one cell of the board grid; the window supplies it and posts the
   // write to the GUI thread.
   using CellWriter = std::function<void(int x, int y, std::string text)>;
+  // Repaints the window; the window supplies it and posts it to the GUI
+  // thread, behind the cell writes posted before it.
+  using Refresher = std::function<void()>;
 
   MediaOutput(Speech& speech, SoundPlayer& player);
 
@@ -28,16 +31,21 @@ class MediaOutput : public Output {
   // shown (no writer set) the write is dropped: a worker finishing after
   // the board screen has gone has nowhere to write to.
   void write_cell(int x, int y, std::string_view text) override;
+  // Dropped while no refresher is set, as a cell write is without a grid.
+  void refresh() override;
 
   // Set by the board screen when it shows its grid, cleared (with an empty
   // function) when the grid goes. Safe to call while workers write.
   void set_cell_writer(CellWriter writer);
+  // Set and cleared with the cell writer.
+  void set_refresher(Refresher refresher);
 
  private:
   Speech& speech_;
   SoundPlayer& player_;
   std::mutex writer_mutex_;
   CellWriter cell_writer_;
+  Refresher refresher_;
 };
 
 }  // namespace shell
