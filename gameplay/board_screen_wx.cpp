@@ -79,12 +79,21 @@ void Mywin::show_cells_from_workers() {
         grid->SetCellValue(y, x, wxString::FromUTF8(text));
     });
   });
+  slot->set_refresher([this] {
+    const auto game = table_.generation.current();
+    call_after(this, [this, game] {
+      if (table_.generation.is_current(game)) Refresh();
+    });
+  });
 }
 
 void Mywin::leave_game() {
   auto held = lorekeep::hold();
   table_.generation.next();
-  if (auto* slot = dynamic_cast<CellWriterSlot*>(&table_.out)) slot->set_cell_writer({});
+  if (auto* slot = dynamic_cast<CellWriterSlot*>(&table_.out)) {
+    slot->set_cell_writer({});
+    slot->set_refresher({});
+  }
 }
 
 void Mywin::offline_row() {

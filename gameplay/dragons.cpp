@@ -76,6 +76,11 @@ class DragonsTurn {
     }
     play(dragon, number, best_candidate(candidates));
     refill(dragon);
+    {
+      // The window repaints behind the word's cell writes.
+      auto held = hold_current();
+      table_.out.refresh();
+    }
     table_.pauses.pause(1);
   }
 

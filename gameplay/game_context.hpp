@@ -5,8 +5,8 @@
 // A worker thread belongs to the game it was started for. Starting, loading
 // or leaving a game opens the next game number; a worker keeps the number
 // of its own game and, holding lorekeep::hold(), checks it before every
-// effect (a change of the shared state, a sentence, a sound, a grid write),
-// so a worker of a game that is gone does nothing more.
+// effect (a change of the shared state, a sentence, a sound, a grid write
+// or refresh), so a worker of a game that is gone does nothing more.
 #pragma once
 
 #include "lorekeep.hpp"
@@ -90,6 +90,10 @@ class GameOutput final : public shell::Output {
   void write_cell(int x, int y, std::string_view text) override {
     auto held = lorekeep::hold();
     if (current()) out_.write_cell(x, y, text);
+  }
+  void refresh() override {
+    auto held = lorekeep::hold();
+    if (current()) out_.refresh();
   }
 
  private:

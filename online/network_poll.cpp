@@ -56,6 +56,7 @@ class ExtraLettersTwice final : public shell::Output {
     if (line.starts_with("send replace|")) out_.send(line);
   }
   void write_cell(int x, int y, std::string_view text) override { out_.write_cell(x, y, text); }
+  void refresh() override { out_.refresh(); }
 
  private:
   shell::Output& out_;

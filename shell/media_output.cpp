@@ -40,4 +40,18 @@ void MediaOutput::set_cell_writer(CellWriter writer) {
   cell_writer_ = std::move(writer);
 }
 
+void MediaOutput::refresh() {
+  Refresher refresher;
+  {
+    std::lock_guard lock(writer_mutex_);
+    refresher = refresher_;
+  }
+  if (refresher) refresher();
+}
+
+void MediaOutput::set_refresher(Refresher refresher) {
+  std::lock_guard lock(writer_mutex_);
+  refresher_ = std::move(refresher);
+}
+
 }  // namespace shell

@@ -20,6 +20,10 @@ class Output {
   // Writes a text into the board grid's cell for square (x, y); the real
   // output posts it to the GUI thread.
   virtual void write_cell(int x, int y, std::string_view text) = 0;
+  // Asks the window to repaint after a run of cell writes; the real output
+  // posts it to the GUI thread behind those writes. Outputs without a window
+  // have nothing to repaint, hence the empty default.
+  virtual void refresh() {}
 };
 
 }  // namespace shell

@@ -75,7 +75,7 @@ TEST_F(DragonsTurn, WordThroughABoardLetterOverAMysteryAndACurse) {
   expected.insert(expected.end(), {"play reveal.ogg", "cell 8,6 t", "cell 8,7 a", "cell 8,8 b",
                                    "speak Dragon 1 plays: tab",
                                    "speak Total score: " + std::to_string(points) + " points.",
-                                   "speak It is your turn."});
+                                   "refresh", "speak It is your turn."});
   EXPECT_EQ(out.events(), expected);
   EXPECT_EQ(pauses.taken, (std::vector<int>{1, 1, 1}));
 
@@ -88,6 +88,23 @@ TEST_F(DragonsTurn, WordThroughABoardLetterOverAMysteryAndACurse) {
   EXPECT_EQ(after.board[8][8], 'b');
   EXPECT_EQ(after.values[8][8], 6);
   EXPECT_EQ(after.turn, 0);
+}
+
+TEST_F(DragonsTurn, ConnectionsAreSpokenBetweenThePlayAndTheTotal) {
+  // One "s" on J7 makes "cats" with "so" as its connection, or "so" with
+  // "cats"; both are worth 8, and the column's "so" is found later.
+  auto board = empty_board();
+  lay(board, "cat", 6, 6);
+  lay(board, "o", 9, 7);
+  position(board, plain_codes(), {"cat", "cats", "so"});
+  dragons({"sqqqqqq"}, bag_of({{'e', 10}}));
+
+  gameplay::run_ai(table);
+
+  EXPECT_THAT(out.events(),
+              ElementsAre("speak It is dragon 1's turn.", "cell 9,6 s", "cell 9,7 o", "speak Dragon 1 plays: so",
+                          "speak Connection: cats", "speak Total score: 8 points.", "refresh",
+                          "speak It is your turn."));
 }
 
 TEST_F(DragonsTurn, DragonWithoutAWordTradesAndTheNextFollowsAtOnce) {
@@ -150,6 +167,7 @@ TEST_F(DragonsTurn, BagRunningOutEndsTheGameAtOnce) {
     EXPECT_EQ(spoken.back(), "There are no more letters in the bag, so the game is over!");
     EXPECT_THAT(spoken, ::testing::Not(::testing::Contains("It is dragon 2's turn.")));
     EXPECT_THAT(spoken, ::testing::Not(::testing::Contains("It is your turn.")));
+    EXPECT_THAT(out.events(), ::testing::Not(::testing::Contains("refresh")));
     EXPECT_EQ(pauses.taken, (std::vector<int>{1, 1}));
     const auto after = now();
     EXPECT_EQ(after.turn, -1);

@@ -84,4 +84,14 @@ TEST_F(MediaOutputTest, CellWritesGoToTheWindowsWriterOnlyForBoardSquares) {
   EXPECT_THAT(writes, ElementsAre(std::tuple{0, 14, std::string("q")}));
 }
 
+TEST_F(MediaOutputTest, RefreshesGoToTheWindowsRefresherWhileOneIsSet) {
+  output_->refresh();  // no window yet: dropped
+  int refreshes = 0;
+  output_->set_refresher([&] { ++refreshes; });
+  output_->refresh();
+  output_->set_refresher({});
+  output_->refresh();
+  EXPECT_EQ(refreshes, 1);
+}
+
 }  // namespace

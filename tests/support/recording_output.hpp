@@ -34,6 +34,10 @@ class RecordingOutput : public shell::Output {
     cells_.push_back({x, y, std::string(text)});
     events_.push_back("cell " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
   }
+  void refresh() override {
+    std::lock_guard lock(mutex_);
+    events_.push_back("refresh");
+  }
 
   std::vector<std::string> spoken() const { return copy(spoken_); }
   std::vector<std::string> played() const { return copy(played_); }
@@ -43,7 +47,7 @@ class RecordingOutput : public shell::Output {
     return cells_;
   }
   // Everything in the order it happened: "speak TEXT", "play NAME",
-  // "send LINE", "cell X,Y TEXT".
+  // "send LINE", "cell X,Y TEXT", "refresh".
   std::vector<std::string> events() const { return copy(events_); }
   // The last text spoken, or "" when nothing was.
   std::string last_spoken() const {

@@ -67,6 +67,7 @@ class GridRecordingOutput : public test_support::RecordingOutput, public shell::
     std::lock_guard lock(mutex_);
     writer_ = std::move(writer);
   }
+  void set_refresher(Refresher) override {}
 
  private:
   std::mutex mutex_;
