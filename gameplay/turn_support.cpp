@@ -1,6 +1,6 @@
 #include "turn_support.hpp"
 
-#include "speech.hpp"
+#include "speaking.hpp"
 
 #include <limits>
 #include <stdexcept>
@@ -8,13 +8,7 @@
 
 namespace gameplay {
 
-void say(Table& table, std::string_view text) {
-  try {
-    table.out.speak(text);
-  } catch (const shell::SpeechError&) {
-    // The voice is slow or gone; the game goes on without this sentence.
-  }
-}
+void say(Table& table, std::string_view text) { say(table.out, text); }
 
 void relay(Table& table, std::string_view kind_and_fields) {
   bool online = false;
