@@ -96,8 +96,9 @@ struct SeenBox {
   bool information = false;
 };
 
-// Answers every message box with OK as soon as it shows, and keeps what it
-// said, so that no test hangs on a box it did not expect.
+// Answers every message box with OK (a Yes/No box with `yes_no_answer`) as
+// soon as it shows, and keeps what it said, so that no test hangs on a box
+// it did not expect.
 class MessageBoxes {
  public:
   MessageBoxes() {
@@ -107,6 +108,7 @@ class MessageBoxes {
   const std::vector<SeenBox>& seen() const { return seen_; }
   // Runs while each later box is still open.
   void on_box(std::function<void()> look) { on_box_ = std::move(look); }
+  GtkResponseType yes_no_answer = GTK_RESPONSE_NO;
 
  private:
   void answer() {
@@ -123,7 +125,8 @@ class MessageBoxes {
       seen_.push_back({text ? text : "", title ? title : "", type == GTK_MESSAGE_INFO});
       g_free(text);
       if (on_box_) on_box_();
-      gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
+      const bool yes_no = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_YES);
+      gtk_dialog_response(GTK_DIALOG(widget), yes_no ? yes_no_answer : GTK_RESPONSE_OK);
     }
     g_list_free(windows);
   }

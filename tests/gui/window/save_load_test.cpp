@@ -1,0 +1,133 @@
+// Saving and leaving a game in the real window, and loading the save back
+// from the main menu: the game goes on where it was saved.
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "file_chooser.hpp"
+#include "game_saving.hpp"
+#include "offline_game.hpp"
+#include "window_fixture.hpp"
+
+namespace window_test {
+namespace {
+
+class SaveAndLoad : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    expected_boxes = true;
+    save_folder_ = fs::current_path() / "saves";
+    fs::create_directory(save_folder_);
+  }
+
+  // The board of an offline game against one dragon, the racks dealt.
+  void start_game() {
+    open_at_main_menu();
+    gameplay::start_offline_game(window->table(), 1, 1);
+    window->game();
+    workers.wait_for_all();
+    {
+      auto held = lorekeep::hold();
+      lorekeep::state().rack = {'w', 'o', 'r', 'd', 's', 'x', 'x'};
+    }
+    focus_the_grid();
+  }
+
+  void focus_the_grid() {
+    gtk_window_present(GTK_WINDOW(window->GetHandle()));
+    ASSERT_TRUE(gui_test::pump_until([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && (focus == window->grid || focus->GetParent() == window->grid);
+    }));
+    output.clear();
+    // The first key after the focus may be lost under a bare X server: C,
+    // which only names the square, is pressed until it is heard.
+    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
+      keys_.Char('c');
+      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
+    }
+    ASSERT_FALSE(output.spoken().empty()) << "the grid hears no keys";
+    output.clear();
+  }
+
+  // Presses one key and waits until the window has said or played
+  // something, or `done` holds.
+  void press(int code, int modifiers = wxMOD_NONE, std::function<bool()> done = {}) {
+    const auto before = output.events().size();
+    keys_.Char(code, modifiers);
+    gui_test::pump_until([&] { return output.events().size() > before || (done && done()); }, 3000);
+    gui_test::pump(30);
+  }
+
+  std::vector<std::string> box_texts() const {
+    std::vector<std::string> texts;
+    for (const SeenBox& box : boxes.seen()) texts.push_back(box.caption + ": " + box.text);
+    return texts;
+  }
+
+  std::string save_file() const {
+    return gameplay::save_file_path(save_folder_.string(), gameplay::local_date_today());
+  }
+
+  fs::path save_folder_;
+  wxUIActionSimulator keys_;
+};
+
+TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
+  start_game();
+  press('1');
+  press(WXK_RETURN);  // w on G7, not confirmed
+  press(WXK_RIGHT);
+  press('2');
+  press(WXK_RETURN);  // o on H7
+
+  {
+    FileChooser folder(save_folder_.string());
+    press('s', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return fs::exists(save_file()); })) << "nothing saved";
+    EXPECT_EQ(folder.title(), "Please choose a directory to save your file in.");
+  }
+  ASSERT_TRUE(gui_test::pump_until([&] { return !output.spoken().empty(); }));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"All right!: Game saved!"});
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+  {
+    auto held = lorekeep::hold();
+    lorekeep::state().rack.clear();
+  }
+
+  FileChooser file(save_file());
+  activate_row(window->menu, "Load Game.");
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid; })) << "no board screen";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), lorekeep::symbol(6, 6));
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().board[6][6], 'w');
+    EXPECT_EQ(lorekeep::state().board[7][6], 'o');
+    EXPECT_EQ(lorekeep::state().rack, (lorekeep::Rack{'\0', '\0', 'r', 'd', 's', 'x', 'x'}));
+    EXPECT_EQ(lorekeep::state().placed.size(), 2u);
+  }
+  focus_the_grid();
+  press('s');
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+  // The rack keys work, and a tile put down before the save is taken back.
+  press('3');
+  EXPECT_EQ(output.events().back(), "play r.ogg");
+  press(WXK_BACK);
+  EXPECT_EQ(output.events().back(), "play delete.ogg");
+  auto held = lorekeep::hold();
+  EXPECT_EQ(lorekeep::state().board[6][6], '\0');
+  EXPECT_EQ(lorekeep::state().rack[0], 'w');
+}
+
+}  // namespace
+}  // namespace window_test
