@@ -25,11 +25,23 @@ class SaveAndLoad : public WindowTest {
     fs::create_directory(save_folder_);
   }
 
+  // A new offline game's board, the racks emptied first as the main menu
+  // does.
+  void new_offline_game(int dragons) {
+    {
+      auto held = lorekeep::hold();
+      lorekeep::state().rack.clear();
+      lorekeep::state().airack.clear();
+      lorekeep::state().aidifficulty.clear();
+    }
+    gameplay::start_offline_game(window->table(), dragons, 1);
+    window->game();
+  }
+
   // The board of an offline game against one dragon, the racks dealt.
   void start_game() {
     open_at_main_menu();
-    gameplay::start_offline_game(window->table(), 1, 1);
-    window->game();
+    new_offline_game(1);
     workers.wait_for_all();
     {
       auto held = lorekeep::hold();
@@ -127,6 +139,77 @@ TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
   auto held = lorekeep::hold();
   EXPECT_EQ(lorekeep::state().board[6][6], '\0');
   EXPECT_EQ(lorekeep::state().rack[0], 'w');
+}
+
+// Pauses that pass the first `free` ones at once and hold every later one
+// until opened.
+class GatedPauses : public gameplay::Pauses {
+ public:
+  explicit GatedPauses(int free) : free_(free) {}
+  void pause(int) override {
+    std::unique_lock lock(mutex_);
+    if (free_ > 0) {
+      --free_;
+      return;
+    }
+    ++held_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+  }
+  bool holding() {
+    std::lock_guard lock(mutex_);
+    return held_ > 0;
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int free_;
+  int held_ = 0;
+  bool open_ = false;
+};
+
+// Q during the introduction: No keeps the game; Yes shows the main menu,
+// and the introduction, held in a pause meanwhile, says and draws nothing
+// more.
+TEST_F(SaveAndLoad, QuitAnsweredNoKeepsTheGameAndYesSilencesItsIntroduction) {
+  GatedPauses gate(2);
+  window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
+                            gameplay::Table{output, gate, dice, generation, workers}, settings_file);
+  ASSERT_TRUE(wait_for_main_menu());
+  new_offline_game(2);
+  ASSERT_TRUE(gui_test::pump_until([&] { return gate.holding(); }));
+  EXPECT_EQ(output.spoken().at(1), "Welcome to Runewright!");
+  focus_the_grid();
+
+  press('q', wxMOD_NONE, [&] { return !boxes.seen().empty(); });
+  ASSERT_EQ(box_texts(), std::vector<std::string>{"Confirmation.: Are you sure you wish to quit?"});
+  gui_test::pump(100);
+  EXPECT_TRUE(window->grid);
+  EXPECT_FALSE(window->menu);
+  press('c');
+  EXPECT_EQ(output.last_spoken(), "G7");
+
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  EXPECT_EQ(box_texts().size(), 2u);
+  gui_test::pump(100);
+  EXPECT_FALSE(window->grid);
+  output.clear();
+  gate.open();
+  workers.wait_for_all();
+  gui_test::pump(100);
+  EXPECT_TRUE(output.events().empty());
+  auto held = lorekeep::hold();
+  EXPECT_TRUE(lorekeep::state().board.empty());
+  EXPECT_TRUE(lorekeep::state().rack.empty());
+  EXPECT_EQ(lorekeep::state().airack, (std::vector<std::vector<char>>{{}, {}}));
 }
 
 }  // namespace
