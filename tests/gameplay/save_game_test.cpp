@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game_saving.hpp"
+#include "introduction.hpp"
+#include "offline_game.hpp"
 #include "key_fixture.hpp"
 #include "plain_data.hpp"
 #include "saved_game.hpp"
@@ -139,6 +141,30 @@ TEST_F(SaveGame, TheFileHoldsTheWholeGameWithTilesDown) {
   EXPECT_EQ(items[0][0][0], "");
   EXPECT_EQ(items[1][2], 0);
   EXPECT_TRUE(items[1][2].is_number_integer());
+}
+
+// Saved while the introduction is still dealing: the game loads, and its
+// board screen deals the letters still missing instead of leaving the
+// player and the dragons with short racks.
+TEST_F(SaveGame, AGameSavedDuringTheIntroductionLoadsAndDealsTheRest) {
+  shared().rack = rack_of("abc");
+  shared().airack = {{}};
+  ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
+  ASSERT_EQ(ui_.calls.back(), "inform All right!: Game saved!");
+  gameplay::load_saved_game(table, read_back(todays_file()));
+  EXPECT_EQ(shared().rack, rack_of("abc"));
+  ASSERT_TRUE(gameplay::introduction_due());
+  gameplay::shpeel(table, generation.current());
+  ASSERT_EQ(shared().rack.size(), 7u);
+  EXPECT_EQ(lorekeep::Rack(shared().rack.begin(), shared().rack.begin() + 3), rack_of("abc"));
+  EXPECT_EQ(shared().airack.at(0).size(), 7u);
+
+  // Dealt racks, or racks that the bag can no longer fill, start no
+  // introduction.
+  EXPECT_FALSE(gameplay::introduction_due());
+  shared().rack.resize(5);
+  for (auto& [letter, count] : shared().letters) count = 0;
+  EXPECT_FALSE(gameplay::introduction_due());
 }
 
 TEST_F(SaveGame, TwoSavesOnOneDayLeaveOneFileWithTheLaterGame) {
