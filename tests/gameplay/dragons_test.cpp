@@ -1,13 +1,12 @@
 #include "speech.hpp"
 #include "turns.hpp"
+#include "held_pauses.hpp"
 #include "turns_fixture.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -203,36 +202,6 @@ TEST_F(DragonsTurn, AFailingVoiceDoesNotStopTheTurn) {
   EXPECT_EQ(after.turn, 0);
 }
 
-// Holds the worker in its n-th pause until the test lets it go.
-class GatePauses final : public gameplay::Pauses {
- public:
-  explicit GatePauses(int hold_at) : hold_at_(hold_at) {}
-  void pause(int) override {
-    std::unique_lock lock(mutex_);
-    if (++count_ != hold_at_) return;
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return released_; });
-  }
-  void wait_until_held() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return reached_; });
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int hold_at_;
-  int count_ = 0;
-  bool reached_ = false;
-  bool released_ = false;
-};
-
 TEST_F(DragonsTurn, AWorkerOfALeftGameChangesNothingInTheNextOne) {
   // Pause 1 comes before the first dragon, 2 before its search, 3 after its word.
   for (int hold_at : {1, 2, 3}) {
@@ -244,7 +213,7 @@ TEST_F(DragonsTurn, AWorkerOfALeftGameChangesNothingInTheNextOne) {
       auto held = lorekeep::hold();
       generation.next();
     }
-    GatePauses gate(hold_at);
+    test_support::HeldPauses gate(hold_at);
     gameplay::Table gated{out, gate, dice, generation, workers};
     gameplay::start_dragons_turn(gated);
     gate.wait_until_held();

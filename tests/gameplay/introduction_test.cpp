@@ -2,11 +2,10 @@
 // racks it fills, and how it keeps out of a game that replaced its own.
 #include "introduction.hpp"
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "game_table.hpp"
+#include "held_pauses.hpp"
 #include "offline_game.hpp"
 #include "saved_game.hpp"
 #include "setup_board.hpp"
@@ -92,41 +91,12 @@ TEST_F(Introduction, GoesOnWithoutTheSentencesASilentScreenReaderLoses) {
   EXPECT_EQ(g().airack.at(1).size(), 7u);
 }
 
-// Holds the introduction in its fourth pause until the test lets it go.
-class GatedPauses : public gameplay::Pauses {
- public:
-  void pause(int) override {
-    std::unique_lock lock(mutex_);
-    if (++count_ == 4) {
-      reached_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [&] { return released_; });
-    }
-  }
-  void wait_until_reached() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return reached_; });
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int count_ = 0;
-  bool reached_ = false;
-  bool released_ = false;
-};
-
 TEST_F(Introduction, OfAGameThatWasReplacedTouchesNothingOfTheNextOne) {
-  GatedPauses gate;
+  test_support::HeldPauses gate(4);  // in its fourth pause
   gameplay::Table gated{output, gate, dice, generation, workers};
   gameplay::start_offline_game(gated, 2, 1);
   gameplay::start_introduction(gated);
-  gate.wait_until_reached();
+  gate.wait_until_held();
   g().airack.clear();  // as every main menu row does first
   g().aidifficulty.clear();
   gameplay::start_offline_game(table, 1, 1);

@@ -3,13 +3,12 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "file_chooser.hpp"
 #include "game_saving.hpp"
+#include "held_pauses.hpp"
 #include "offline_game.hpp"
 #include "window_fixture.hpp"
 
@@ -50,22 +49,7 @@ class SaveAndLoad : public WindowTest {
     focus_the_grid();
   }
 
-  void focus_the_grid() {
-    gtk_window_present(GTK_WINDOW(window->GetHandle()));
-    ASSERT_TRUE(gui_test::pump_until([&] {
-      wxWindow* focus = wxWindow::FindFocus();
-      return focus && (focus == window->grid || focus->GetParent() == window->grid);
-    }));
-    output.clear();
-    // The first key after the focus may be lost under a bare X server: C,
-    // which only names the square, is pressed until it is heard.
-    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
-      keys_.Char('c');
-      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
-    }
-    ASSERT_FALSE(output.spoken().empty()) << "the grid hears no keys";
-    output.clear();
-  }
+  void focus_the_grid() { ASSERT_FALSE(focus_the_board_grid(keys_).empty()) << "the grid hears no keys"; }
 
   // Presses one key and waits until the window has said or played
   // something, or `done` holds.
@@ -141,49 +125,16 @@ TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
   EXPECT_EQ(lorekeep::state().rack[0], 'w');
 }
 
-// Pauses that pass the first `free` ones at once and hold every later one
-// until opened.
-class GatedPauses : public gameplay::Pauses {
- public:
-  explicit GatedPauses(int free) : free_(free) {}
-  void pause(int) override {
-    std::unique_lock lock(mutex_);
-    if (free_ > 0) {
-      --free_;
-      return;
-    }
-    ++held_;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return open_; });
-  }
-  bool holding() {
-    std::lock_guard lock(mutex_);
-    return held_ > 0;
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int free_;
-  int held_ = 0;
-  bool open_ = false;
-};
-
 // Q during the introduction: No keeps the game; Yes shows the main menu,
-// and the introduction, held in a pause meanwhile, says and draws nothing
-// more.
+// and the introduction, held in its third pause meanwhile, says and draws
+// nothing more.
 TEST_F(SaveAndLoad, QuitAnsweredNoKeepsTheGameAndYesSilencesItsIntroduction) {
-  GatedPauses gate(2);
+  test_support::HeldPauses gate(3);
   window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
                             gameplay::Table{output, gate, dice, generation, workers}, settings_file);
   ASSERT_TRUE(wait_for_main_menu());
   new_offline_game(2);
-  ASSERT_TRUE(gui_test::pump_until([&] { return gate.holding(); }));
+  ASSERT_TRUE(gui_test::pump_until([&] { return gate.held(); }));
   EXPECT_EQ(output.spoken().at(1), "Welcome to Runewright!");
   focus_the_grid();
 
@@ -202,7 +153,7 @@ TEST_F(SaveAndLoad, QuitAnsweredNoKeepsTheGameAndYesSilencesItsIntroduction) {
   gui_test::pump(100);
   EXPECT_FALSE(window->grid);
   output.clear();
-  gate.open();
+  gate.release();
   workers.wait_for_all();
   gui_test::pump(100);
   EXPECT_TRUE(output.events().empty());

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -223,6 +224,25 @@ class WindowTest : public ::testing::Test {
     const bool closed = gui_test::pump_until([&] { return !window; });
     EXPECT_TRUE(closed) << "the window is still open";
     return closed;
+  }
+
+  // Gives the board grid the keyboard focus and presses C, which only names
+  // the cursor square, until it is heard: the first key after the focus may
+  // be lost under a bare X server. Returns what C said.
+  std::string focus_the_board_grid(wxUIActionSimulator& keys) {
+    gtk_window_present(GTK_WINDOW(window->GetHandle()));
+    EXPECT_TRUE(gui_test::pump_until([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && (focus == window->grid || focus->GetParent() == window->grid);
+    })) << "the board grid has no focus";
+    output.clear();
+    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
+      keys.Char('c');
+      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
+    }
+    const std::string said = output.last_spoken();
+    output.clear();
+    return said;
   }
 
   // The settings file's map; nothing when there is no file.
