@@ -5,7 +5,6 @@
 #include <ctime>
 #include <string>
 
-
 namespace gameplay {
 
 // "Runewright save file for " + the month's three letters + " " + the day

@@ -1,7 +1,6 @@
 #include "offline_game.hpp"
 
 #include <algorithm>
-
 #include <stdexcept>
 
 #include "setup_board.hpp"

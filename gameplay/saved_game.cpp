@@ -193,7 +193,6 @@ std::vector<lorekeep::WordEntry> read_words(const Value& value) {
   return words;
 }
 
-
 // The stored forms: a square "" or its letter, a rack slot its letter or 0
 // while its tile lies on the board.
 Value letter_text(char letter) { return letter == '\0' ? std::string() : std::string(1, letter); }
@@ -257,23 +256,24 @@ SavedGame read_saved_game_file(const std::string& path) {
 }
 
 Value saved_game_value(const SavedGame& game) {
-  Value items = Value::array();
-  items.push_back(stored_grid(game.board, letter_text));
-  items.push_back(stored_list(game.rack, rack_slot_value));
-  items.push_back(stored_list(game.airack, [](const auto& rack) { return stored_list(rack, letter_text); }));
-  items.push_back(game.turn);
-  items.push_back(game.userscores);
-  items.push_back(stored_bag(game.letters));
-  items.push_back(stored_grid(game.values, [](int code) { return Value(code); }));
-  items.push_back(stored_list(game.placed, [](const lorekeep::PlacedTile& tile) {
+  Value::array_t items(items_of_a_full_save);
+  items[board_item] = stored_grid(game.board, letter_text);
+  items[rack_item] = stored_list(game.rack, rack_slot_value);
+  items[dragon_racks_item] =
+      stored_list(game.airack, [](const auto& rack) { return stored_list(rack, letter_text); });
+  items[turn_item] = game.turn;
+  items[scores_item] = game.userscores;
+  items[bag_item] = stored_bag(game.letters);
+  items[codes_item] = stored_grid(game.values, [](int code) { return Value(code); });
+  items[placed_item] = stored_list(game.placed, [](const lorekeep::PlacedTile& tile) {
     return Value::array({tile.x, tile.y, letter_text(tile.letter), tile.slot});
-  }));
-  items.push_back(game.wards);
-  items.push_back(game.spellpoints);
-  items.push_back(game.aidifficulty);
-  items.push_back(stored_list(game.words, [](const lorekeep::WordEntry& entry) {
+  });
+  items[wards_item] = game.wards;
+  items[spell_points_item] = game.spellpoints;
+  items[levels_item] = game.aidifficulty;
+  items[words_item] = stored_list(game.words, [](const lorekeep::WordEntry& entry) {
     return Value::array({entry.word, Value::array({entry.x, entry.y})});
-  }));
+  });
   return items;
 }
 
