@@ -104,7 +104,9 @@ TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
   FileChooser file(save_file());
   activate_row(window->menu, "Load Game.");
   ASSERT_TRUE(gui_test::pump_until([&] { return window->grid; })) << "no board screen";
-  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), lorekeep::symbol(6, 6));
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (w)");
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 7)), lorekeep::symbol(7, 6));
+  EXPECT_NE(utf8(window->grid->GetCellValue(6, 7)).find("(o)"), std::string::npos);
   {
     auto held = lorekeep::hold();
     EXPECT_EQ(lorekeep::state().board[6][6], 'w');
@@ -152,6 +154,7 @@ TEST_F(SaveAndLoad, QuitAnsweredNoKeepsTheGameAndYesSilencesItsIntroduction) {
   EXPECT_EQ(box_texts().size(), 2u);
   gui_test::pump(100);
   EXPECT_FALSE(window->grid);
+  EXPECT_TRUE(view_of(window->menu).has_focus);
   output.clear();
   gate.release();
   workers.wait_for_all();
