@@ -76,7 +76,18 @@ class WindowUi final : public gameplay::BoardUi {
 
 }  // namespace
 
+// The grid's window hands each key to the grid, and the toolkit hands a
+// key that neither uses on to the grid once more: that copy carries the
+// same time and is passed on without a second handling, so Ctrl+S saves
+// once.
 void Mywin::keypress(wxKeyEvent& event) {
+  if (event.GetTimestamp() != 0 && event.GetTimestamp() == last_key_time_ &&
+      event.GetKeyCode() == last_key_code_) {
+    event.Skip();
+    return;
+  }
+  last_key_time_ = event.GetTimestamp();
+  last_key_code_ = event.GetKeyCode();
   WindowUi ui(*this);
   gameplay::BoardKeys keys{table_, ui, [this] { gameplay::start_dragons_turn(table_); },
                            [this] { gameplay::start_hint(table_); }};

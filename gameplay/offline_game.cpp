@@ -1,5 +1,6 @@
 #include "offline_game.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "setup_board.hpp"
@@ -35,10 +36,18 @@ void select_square(Table& table, int x, int y) {
   if (x == 6 && y == 6) table.out.play("beep.ogg");
 }
 
+// Before the first word, a rack short of seven while the bag still holds a
+// tile is one the introduction has not dealt yet: every later draw fills a
+// rack up. Such a rack comes back when a game is saved during its
+// introduction.
 bool introduction_due() {
   auto held = lorekeep::hold();
   const auto& g = lorekeep::state();
-  return g.mode == "offline" && g.rack.empty();
+  if (g.mode != "offline") return false;
+  if (g.rack.empty()) return true;
+  const bool tiles_left = std::ranges::any_of(g.letters, [](const auto& entry) { return entry.second > 0; });
+  const auto undealt = [](const auto& rack) { return rack.size() < 7; };
+  return g.words.empty() && tiles_left && (undealt(g.rack) || std::ranges::any_of(g.airack, undealt));
 }
 
 }  // namespace gameplay

@@ -18,7 +18,8 @@ void start_offline_game(Table& table, int dragons, int level);
 void select_square(Table& table, int x, int y);
 
 // Whether the board screen opening now starts the introduction: an offline
-// game whose rack has no letters yet.
+// game whose rack has no letters yet, or whose racks the introduction had
+// not finished dealing when the game was saved.
 bool introduction_due();
 
 }  // namespace gameplay

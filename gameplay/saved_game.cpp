@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 #include <utility>
+#include <variant>
 
 namespace gameplay {
 
@@ -11,9 +12,25 @@ namespace {
 
 using plain_data::Value;
 
-constexpr std::size_t items_without_levels = 10;
-constexpr std::size_t items_without_words = 11;
-constexpr std::size_t items_of_a_full_save = 12;
+// The items of the stored list, by position. Files written before the
+// levels and the words were saved end after `spell_points_item`.
+enum Item : std::size_t {
+  board_item,
+  rack_item,
+  dragon_racks_item,
+  turn_item,
+  scores_item,
+  bag_item,
+  codes_item,
+  placed_item,
+  wards_item,
+  spell_points_item,
+  levels_item,
+  words_item,
+  items_of_a_full_save,
+};
+constexpr std::size_t items_without_levels = levels_item;
+constexpr std::size_t items_without_words = words_item;
 constexpr std::size_t rack_slots = 7;
 constexpr std::size_t most_dragons = 10;
 constexpr int last_square = lorekeep::board_size - 1;
@@ -176,6 +193,40 @@ std::vector<lorekeep::WordEntry> read_words(const Value& value) {
   return words;
 }
 
+// The stored forms: a square "" or its letter, a rack slot its letter or 0
+// while its tile lies on the board.
+Value letter_text(char letter) { return letter == '\0' ? std::string() : std::string(1, letter); }
+
+Value rack_slot_value(char slot) { return slot == '\0' ? Value(0) : letter_text(slot); }
+
+template <typename Grid, typename StoreCell>
+Value stored_grid(const Grid& grid, StoreCell store_cell) {
+  Value columns = Value::array();
+  for (const auto& column : grid) {
+    Value stored = Value::array();
+    for (const auto& square : column) stored.push_back(store_cell(square));
+    columns.push_back(std::move(stored));
+  }
+  return columns;
+}
+
+template <typename Items, typename StoreItem>
+Value stored_list(const Items& items, StoreItem store_item) {
+  Value list = Value::array();
+  for (const auto& item : items) list.push_back(store_item(item));
+  return list;
+}
+
+// Every letter a to z, also one with no tiles left.
+Value stored_bag(const lorekeep::Bag& bag) {
+  Value counts = Value::object();
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const auto found = bag.find(letter);
+    counts[std::string(1, letter)] = found == bag.end() ? 0 : found->second;
+  }
+  return counts;
+}
+
 }  // namespace
 
 SavedGame read_saved_game(const Value& value) {
@@ -183,25 +234,58 @@ SavedGame read_saved_game(const Value& value) {
   if (items.size() < items_without_levels || items.size() > items_of_a_full_save)
     refuse("list of items");
   SavedGame game;
-  game.board = read_board(items[0]);
-  game.rack = read_rack(items[1]);
-  game.airack = read_dragon_racks(items[2]);
-  game.turn = any_integer(items[3], "turn");
-  game.userscores = read_scores(items[4], game.airack.size());
-  game.letters = read_bag(items[5]);
-  game.values = read_codes(items[6]);
-  game.placed = read_placed(items[7], game.board, game.rack);
-  game.wards = integer_in(items[8], 0, INT_MAX, "wards");
-  game.spellpoints = integer_in(items[9], 0, INT_MAX, "spell points");
+  game.board = read_board(items[board_item]);
+  game.rack = read_rack(items[rack_item]);
+  game.airack = read_dragon_racks(items[dragon_racks_item]);
+  game.turn = any_integer(items[turn_item], "turn");
+  game.userscores = read_scores(items[scores_item], game.airack.size());
+  game.letters = read_bag(items[bag_item]);
+  game.values = read_codes(items[codes_item]);
+  game.placed = read_placed(items[placed_item], game.board, game.rack);
+  game.wards = integer_in(items[wards_item], 0, INT_MAX, "wards");
+  game.spellpoints = integer_in(items[spell_points_item], 0, INT_MAX, "spell points");
   game.aidifficulty = items.size() >= items_without_words
-                          ? read_levels(items[10], game.airack.size())
+                          ? read_levels(items[levels_item], game.airack.size())
                           : std::vector<int>(game.airack.size(), 2);
-  if (items.size() == items_of_a_full_save) game.words = read_words(items[11]);
+  if (items.size() == items_of_a_full_save) game.words = read_words(items[words_item]);
   return game;
 }
 
 SavedGame read_saved_game_file(const std::string& path) {
   return read_saved_game(plain_data::deserialise(plain_data::read_file(path)));
+}
+
+Value saved_game_value(const SavedGame& game) {
+  Value::array_t items(items_of_a_full_save);
+  items[board_item] = stored_grid(game.board, letter_text);
+  items[rack_item] = stored_list(game.rack, rack_slot_value);
+  items[dragon_racks_item] =
+      stored_list(game.airack, [](const auto& rack) { return stored_list(rack, letter_text); });
+  items[turn_item] = game.turn;
+  items[scores_item] = game.userscores;
+  items[bag_item] = stored_bag(game.letters);
+  items[codes_item] = stored_grid(game.values, [](int code) { return Value(code); });
+  items[placed_item] = stored_list(game.placed, [](const lorekeep::PlacedTile& tile) {
+    return Value::array({tile.x, tile.y, letter_text(tile.letter), tile.slot});
+  });
+  items[wards_item] = game.wards;
+  items[spell_points_item] = game.spellpoints;
+  items[levels_item] = game.aidifficulty;
+  items[words_item] = stored_list(game.words, [](const lorekeep::WordEntry& entry) {
+    return Value::array({entry.word, Value::array({entry.x, entry.y})});
+  });
+  return items;
+}
+
+SavedGame game_in_play() {
+  auto held = lorekeep::hold();
+  const auto& g = lorekeep::state();
+  const auto* scores = std::get_if<lorekeep::ScoreList>(&g.userscores);
+  if (g.mode != "offline" || !scores || g.board.size() != static_cast<std::size_t>(lorekeep::board_size) ||
+      g.values.size() != static_cast<std::size_t>(lorekeep::board_size))
+    throw std::logic_error("no offline game is in progress");
+  return {g.board,   g.rack,    g.airack, g.turn,        *scores,         g.letters,
+          g.values,  g.placed,  g.wards,  g.spellpoints, g.aidifficulty,  g.words};
 }
 
 void load_saved_game(Table& table, SavedGame game) {

@@ -42,6 +42,14 @@ struct SavedGame {
 // Checks every item of `value` and returns the game it holds; throws
 // SavedGameError naming the first item that is not what a saved game holds.
 SavedGame read_saved_game(const plain_data::Value& value);
+// The one list a saved-game file holds for `game`, item by item in the
+// form the checks above take.
+plain_data::Value saved_game_value(const SavedGame& game);
+// The offline game in play, taken under one hold of the state lock, so
+// that no draw is half done in it. Throws std::logic_error when no offline
+// game is in progress.
+SavedGame game_in_play();
+
 // Reads and checks the file at `path`; throws SavedGameError, or
 // plain_data::FormatError / std::system_error for an unreadable file.
 SavedGame read_saved_game_file(const std::string& path);

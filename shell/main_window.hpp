@@ -153,6 +153,10 @@ class Mywin : public wxFrame {
   // a Save. or a timer tick already queued behind the close must still find
   // out that the window is going.
   bool closing_ = false;
+  // The last key the board grid handled, so that the toolkit's second
+  // delivery of one key press is not handled again.
+  long last_key_time_ = 0;
+  int last_key_code_ = 0;
 };
 
 }  // namespace shell

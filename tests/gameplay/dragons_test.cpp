@@ -1,4 +1,4 @@
-#include "gated_pauses.hpp"
+#include "held_pauses.hpp"
 #include "speech.hpp"
 #include "turns.hpp"
 #include "turns_fixture.hpp"
@@ -231,7 +231,7 @@ TEST_F(DragonsTurn, AWorkerOfALeftGameChangesNothingInTheNextOne) {
       auto held = lorekeep::hold();
       generation.next();
     }
-    test_support::GatedPauses gate(hold_at);
+    test_support::HeldPauses gate(hold_at);
     gameplay::Table gated{out, gate, dice, generation, workers};
     gameplay::start_dragons_turn(gated);
     gate.wait_until_held();

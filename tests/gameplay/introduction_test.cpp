@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game_table.hpp"
-#include "gated_pauses.hpp"
+#include "held_pauses.hpp"
 #include "offline_game.hpp"
 #include "saved_game.hpp"
 #include "setup_board.hpp"
@@ -92,7 +92,7 @@ TEST_F(Introduction, GoesOnWithoutTheSentencesASilentScreenReaderLoses) {
 }
 
 TEST_F(Introduction, OfAGameThatWasReplacedTouchesNothingOfTheNextOne) {
-  test_support::GatedPauses gate(4);  // the fourth pause
+  test_support::HeldPauses gate(4);  // the fourth pause
   gameplay::Table gated{output, gate, dice, generation, workers};
   gameplay::start_offline_game(gated, 2, 1);
   gameplay::start_introduction(gated);

@@ -70,9 +70,12 @@ TEST_F(SelectSquare, ASquareOffTheBoardIsRefusedAndTheCursorStays) {
   EXPECT_TRUE(output.events().empty());
 }
 
-TEST_F(SelectSquare, TheIntroductionIsDueForAnOfflineGameWithNoLettersYet) {
+TEST_F(SelectSquare, TheIntroductionIsDueForAnOfflineGameWhoseRacksAreNotDealtYet) {
   EXPECT_TRUE(gameplay::introduction_due());
-  g().rack = {'a'};
+  g().rack = {'a'};  // a deal cut short by a save
+  EXPECT_TRUE(gameplay::introduction_due());
+  g().rack.assign(7, 'a');
+  for (auto& rack : g().airack) rack.assign(7, 'b');
   EXPECT_FALSE(gameplay::introduction_due());
   g().rack.clear();
   g().mode = "online";

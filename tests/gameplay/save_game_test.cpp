@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "game_saving.hpp"
+#include "introduction.hpp"
+#include "offline_game.hpp"
 #include "key_fixture.hpp"
 #include "plain_data.hpp"
+#include "saved_game.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -23,61 +26,8 @@ using plain_data::Value;
 
 const Key ctrl_s{'S', true};
 
-// The saved list read back item by item, each in the form the loader
-// takes it: squares "" or a letter, rack slots a letter or 0.
-struct ReadBack {
-  lorekeep::Board board;
-  lorekeep::Rack rack;
-  std::vector<std::vector<char>> airack;
-  int turn = -2;
-  lorekeep::ScoreList userscores;
-  lorekeep::Bag letters;
-  lorekeep::Codes values;
-  std::vector<lorekeep::PlacedTile> placed;
-  int wards = -1, spellpoints = -1;
-  std::vector<int> aidifficulty;
-  std::vector<lorekeep::WordEntry> words;
-};
-
-char letter_of(const Value& text) {
-  const auto& s = text.get_ref<const std::string&>();
-  if (s.size() != 1) throw std::runtime_error("not one letter: " + s);
-  return s[0];
-}
-
-ReadBack read_back(const std::string& path) {
-  const Value items = plain_data::deserialise(plain_data::read_file(path));
-  if (!items.is_array() || items.size() != 12) throw std::runtime_error("not a list of 12 items");
-  ReadBack game;
-  for (const Value& column : items[0]) {
-    auto& out = game.board.emplace_back();
-    if (column.size() != 15) throw std::runtime_error("a board column of the wrong length");
-    for (std::size_t y = 0; y < 15; ++y) out[y] = column[y] == "" ? '\0' : letter_of(column[y]);
-  }
-  for (const Value& slot : items[1]) {
-    if (!slot.is_string() && slot != 0) throw std::runtime_error("a rack slot that is neither a letter nor 0");
-    game.rack.push_back(slot.is_string() ? letter_of(slot) : '\0');
-  }
-  for (const Value& rack : items[2]) {
-    auto& out = game.airack.emplace_back();
-    for (const Value& letter : rack) out.push_back(letter_of(letter));
-  }
-  game.turn = items[3].get<int>();
-  game.userscores = items[4].get<lorekeep::ScoreList>();
-  for (const auto& [letter, count] : items[5].items()) game.letters[letter.at(0)] = count.get<int>();
-  for (const Value& column : items[6]) {
-    auto& out = game.values.emplace_back();
-    for (std::size_t y = 0; y < 15; ++y) out[y] = column.at(y).get<int>();
-  }
-  for (const Value& tile : items[7])
-    game.placed.push_back({tile.at(0).get<int>(), tile.at(1).get<int>(), letter_of(tile.at(2)), tile.at(3).get<int>()});
-  game.wards = items[8].get<int>();
-  game.spellpoints = items[9].get<int>();
-  game.aidifficulty = items[10].get<std::vector<int>>();
-  for (const Value& entry : items[11])
-    game.words.push_back({entry.at(0).get<std::string>(), entry.at(1).at(0).get<int>(), entry.at(1).at(1).get<int>()});
-  return game;
-}
+// What "Load Game." takes from the file: the file passes its checks.
+gameplay::SavedGame read_back(const std::string& path) { return gameplay::read_saved_game_file(path); }
 
 class SaveGame : public key_test::KeyTest {
  protected:
@@ -170,7 +120,7 @@ TEST_F(SaveGame, TheFileHoldsTheWholeGameWithTilesDown) {
   ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
   ASSERT_EQ(ui_.calls.back(), "inform All right!: Game saved!");
 
-  const ReadBack game = read_back(todays_file());
+  const gameplay::SavedGame game = read_back(todays_file());
   EXPECT_EQ(game.board, s.board);
   EXPECT_EQ(game.rack, s.rack);
   EXPECT_EQ(game.airack, s.airack);
@@ -191,6 +141,30 @@ TEST_F(SaveGame, TheFileHoldsTheWholeGameWithTilesDown) {
   EXPECT_EQ(items[0][0][0], "");
   EXPECT_EQ(items[1][2], 0);
   EXPECT_TRUE(items[1][2].is_number_integer());
+}
+
+// Saved while the introduction is still dealing: the game loads, and its
+// board screen deals the letters still missing instead of leaving the
+// player and the dragons with short racks.
+TEST_F(SaveGame, AGameSavedDuringTheIntroductionLoadsAndDealsTheRest) {
+  shared().rack = rack_of("abc");
+  shared().airack = {{}};
+  ASSERT_EQ(press(ctrl_s), KeyResult::passed_on);
+  ASSERT_EQ(ui_.calls.back(), "inform All right!: Game saved!");
+  gameplay::load_saved_game(table, read_back(todays_file()));
+  EXPECT_EQ(shared().rack, rack_of("abc"));
+  ASSERT_TRUE(gameplay::introduction_due());
+  gameplay::shpeel(table, generation.current());
+  ASSERT_EQ(shared().rack.size(), 7u);
+  EXPECT_EQ(lorekeep::Rack(shared().rack.begin(), shared().rack.begin() + 3), rack_of("abc"));
+  EXPECT_EQ(shared().airack.at(0).size(), 7u);
+
+  // Dealt racks, or racks that the bag can no longer fill, start no
+  // introduction.
+  EXPECT_FALSE(gameplay::introduction_due());
+  shared().rack.resize(5);
+  for (auto& [letter, count] : shared().letters) count = 0;
+  EXPECT_FALSE(gameplay::introduction_due());
 }
 
 TEST_F(SaveGame, TwoSavesOnOneDayLeaveOneFileWithTheLaterGame) {

@@ -27,20 +27,7 @@ class KeyGame : public WindowTest {
       lorekeep::state().rack = {'w', 'o', 'r', 'd', 's', 'x', 'x'};
       lorekeep::state().airack = {{'s', 'w', 'o', 'r', 'x', 'x', 'x'}};
     }
-    gtk_window_present(GTK_WINDOW(window->GetHandle()));
-    ASSERT_TRUE(gui_test::pump_until([&] {
-      wxWindow* focus = wxWindow::FindFocus();
-      return focus && (focus == window->grid || focus->GetParent() == window->grid);
-    }));
-    output.clear();
-    // The first key after the focus may be lost under a bare X server: C,
-    // which only names the square, is pressed until it is heard.
-    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
-      keys_.Char('c');
-      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
-    }
-    ASSERT_EQ(output.last_spoken(), "G7");
-    output.clear();
+    ASSERT_EQ(focus_the_board_grid(keys_), "G7");
   }
 
   // Presses one key and lets the window handle it.

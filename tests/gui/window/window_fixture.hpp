@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -96,8 +97,9 @@ struct SeenBox {
   bool information = false;
 };
 
-// Answers every message box with OK as soon as it shows, and keeps what it
-// said, so that no test hangs on a box it did not expect.
+// Answers every message box with OK (a Yes/No box with `yes_no_answer`) as
+// soon as it shows, and keeps what it said, so that no test hangs on a box
+// it did not expect.
 class MessageBoxes {
  public:
   MessageBoxes() {
@@ -107,6 +109,7 @@ class MessageBoxes {
   const std::vector<SeenBox>& seen() const { return seen_; }
   // Runs while each later box is still open.
   void on_box(std::function<void()> look) { on_box_ = std::move(look); }
+  GtkResponseType yes_no_answer = GTK_RESPONSE_NO;
 
  private:
   void answer() {
@@ -123,7 +126,8 @@ class MessageBoxes {
       seen_.push_back({text ? text : "", title ? title : "", type == GTK_MESSAGE_INFO});
       g_free(text);
       if (on_box_) on_box_();
-      gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
+      const bool yes_no = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_YES);
+      gtk_dialog_response(GTK_DIALOG(widget), yes_no ? yes_no_answer : GTK_RESPONSE_OK);
     }
     g_list_free(windows);
   }
@@ -220,6 +224,25 @@ class WindowTest : public ::testing::Test {
     const bool closed = gui_test::pump_until([&] { return !window; });
     EXPECT_TRUE(closed) << "the window is still open";
     return closed;
+  }
+
+  // Gives the board grid the keyboard focus and presses C, which only names
+  // the cursor square, until it is heard: the first key after the focus may
+  // be lost under a bare X server. Returns what C said.
+  std::string focus_the_board_grid(wxUIActionSimulator& keys) {
+    gtk_window_present(GTK_WINDOW(window->GetHandle()));
+    EXPECT_TRUE(gui_test::pump_until([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && (focus == window->grid || focus->GetParent() == window->grid);
+    })) << "the board grid has no focus";
+    output.clear();
+    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
+      keys.Char('c');
+      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
+    }
+    const std::string said = output.last_spoken();
+    output.clear();
+    return said;
   }
 
   // The settings file's map; nothing when there is no file.

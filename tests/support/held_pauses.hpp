@@ -1,5 +1,5 @@
-// Pauses that hold a worker in its n-th pause until the test lets it go,
-// so a test can change the game while a worker waits there.
+// Pauses that take no time, but hold the worker in its n-th pause until
+// the test lets it go. Safe to use from several threads.
 #pragma once
 
 #include "game_context.hpp"
@@ -9,9 +9,9 @@
 
 namespace test_support {
 
-class GatedPauses final : public gameplay::Pauses {
+class HeldPauses final : public gameplay::Pauses {
  public:
-  explicit GatedPauses(int hold_at) : hold_at_(hold_at) {}
+  explicit HeldPauses(int hold_at) : hold_at_(hold_at) {}
   void pause(int) override {
     std::unique_lock lock(mutex_);
     if (++count_ != hold_at_) return;
@@ -22,6 +22,12 @@ class GatedPauses final : public gameplay::Pauses {
   void wait_until_held() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return reached_; });
+  }
+  // Whether the worker is in the held pause or past it; for tests that
+  // must keep the GUI's event loop running while they wait.
+  bool held() {
+    std::lock_guard lock(mutex_);
+    return reached_;
   }
   void release() {
     std::lock_guard lock(mutex_);

@@ -1,0 +1,52 @@
+// Answers the toolkit's file and folder choosers as a player does.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <wx/timer.h>
+
+#include <string>
+#include <utility>
+
+namespace window_test {
+
+// Answers the file chooser (or the folder chooser) with `path`, as a
+// player picking the file or folder, or cancels it when `path` is empty.
+// GTK takes a chosen name in a while, so the answer waits until the
+// chooser holds it.
+class FileChooser {
+ public:
+  explicit FileChooser(std::string path) : path_(std::move(path)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answer(); });
+    timer_.Start(30);
+  }
+  const std::string& title() const { return title_; }
+
+ private:
+  void answer() {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+      auto* widget = GTK_WIDGET(item->data);
+      if (!GTK_IS_FILE_CHOOSER_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+      auto* chooser = GTK_FILE_CHOOSER(widget);
+      title_ = gtk_window_get_title(GTK_WINDOW(widget));
+      if (path_.empty()) {
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+        continue;
+      }
+      gchar* chosen = gtk_file_chooser_get_filename(chooser);
+      const bool holds_path = chosen && path_ == chosen;
+      g_free(chosen);
+      if (holds_path)
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
+      else
+        gtk_file_chooser_set_filename(chooser, path_.c_str());
+    }
+    g_list_free(windows);
+  }
+
+  std::string path_;
+  std::string title_;
+  wxTimer timer_;
+};
+
+}  // namespace window_test

@@ -1,0 +1,170 @@
+// Saving and leaving a game in the real window, and loading the save back
+// from the main menu: the game goes on where it was saved.
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_chooser.hpp"
+#include "game_saving.hpp"
+#include "held_pauses.hpp"
+#include "offline_game.hpp"
+#include "window_fixture.hpp"
+
+namespace window_test {
+namespace {
+
+class SaveAndLoad : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    expected_boxes = true;
+    save_folder_ = fs::current_path() / "saves";
+    fs::create_directory(save_folder_);
+  }
+
+  // A new offline game's board, the racks emptied first as the main menu
+  // does.
+  void new_offline_game(int dragons) {
+    {
+      auto held = lorekeep::hold();
+      lorekeep::state().rack.clear();
+      lorekeep::state().airack.clear();
+      lorekeep::state().aidifficulty.clear();
+    }
+    gameplay::start_offline_game(window->table(), dragons, 1);
+    window->game();
+  }
+
+  // The board of an offline game against one dragon, the racks dealt.
+  void start_game() {
+    open_at_main_menu();
+    new_offline_game(1);
+    workers.wait_for_all();
+    {
+      auto held = lorekeep::hold();
+      lorekeep::state().rack = {'w', 'o', 'r', 'd', 's', 'x', 'x'};
+    }
+    focus_the_grid();
+  }
+
+  void focus_the_grid() { ASSERT_FALSE(focus_the_board_grid(keys_).empty()) << "the grid hears no keys"; }
+
+  // Presses one key and waits until the window has said or played
+  // something, or `done` holds.
+  void press(int code, int modifiers = wxMOD_NONE, std::function<bool()> done = {}) {
+    const auto before = output.events().size();
+    keys_.Char(code, modifiers);
+    gui_test::pump_until([&] { return output.events().size() > before || (done && done()); }, 3000);
+    gui_test::pump(30);
+  }
+
+  std::vector<std::string> box_texts() const {
+    std::vector<std::string> texts;
+    for (const SeenBox& box : boxes.seen()) texts.push_back(box.caption + ": " + box.text);
+    return texts;
+  }
+
+  std::string save_file() const {
+    return gameplay::save_file_path(save_folder_.string(), gameplay::local_date_today());
+  }
+
+  fs::path save_folder_;
+  wxUIActionSimulator keys_;
+};
+
+TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
+  start_game();
+  press('1');
+  press(WXK_RETURN);  // w on G7, not confirmed
+  press(WXK_RIGHT);
+  press('2');
+  press(WXK_RETURN);  // o on H7
+
+  {
+    FileChooser folder(save_folder_.string());
+    press('s', wxMOD_CONTROL);
+    ASSERT_TRUE(gui_test::pump_until([&] { return fs::exists(save_file()); })) << "nothing saved";
+    EXPECT_EQ(folder.title(), "Please choose a directory to save your file in.");
+  }
+  ASSERT_TRUE(gui_test::pump_until([&] { return !output.spoken().empty(); }));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"All right!: Game saved!"});
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+  {
+    auto held = lorekeep::hold();
+    lorekeep::state().rack.clear();
+  }
+
+  FileChooser file(save_file());
+  activate_row(window->menu, "Load Game.");
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid; })) << "no board screen";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (w)");
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 7)), lorekeep::symbol(7, 6));
+  EXPECT_NE(utf8(window->grid->GetCellValue(6, 7)).find("(o)"), std::string::npos);
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().board[6][6], 'w');
+    EXPECT_EQ(lorekeep::state().board[7][6], 'o');
+    EXPECT_EQ(lorekeep::state().rack, (lorekeep::Rack{'\0', '\0', 'r', 'd', 's', 'x', 'x'}));
+    EXPECT_EQ(lorekeep::state().placed.size(), 2u);
+  }
+  focus_the_grid();
+  press('s');
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+  // The rack keys work, and a tile put down before the save is taken back.
+  press('3');
+  EXPECT_EQ(output.events().back(), "play r.ogg");
+  press(WXK_BACK);
+  EXPECT_EQ(output.events().back(), "play delete.ogg");
+  auto held = lorekeep::hold();
+  EXPECT_EQ(lorekeep::state().board[6][6], '\0');
+  EXPECT_EQ(lorekeep::state().rack[0], 'w');
+}
+
+// Q during the introduction: No keeps the game; Yes shows the main menu,
+// and the introduction, held in its third pause meanwhile, says and draws
+// nothing more.
+TEST_F(SaveAndLoad, QuitAnsweredNoKeepsTheGameAndYesSilencesItsIntroduction) {
+  test_support::HeldPauses gate(3);
+  window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
+                            gameplay::Table{output, gate, dice, generation, workers}, settings_file);
+  ASSERT_TRUE(wait_for_main_menu());
+  new_offline_game(2);
+  ASSERT_TRUE(gui_test::pump_until([&] { return gate.held(); }));
+  EXPECT_EQ(output.spoken().at(1), "Welcome to Runewright!");
+  focus_the_grid();
+
+  press('q', wxMOD_NONE, [&] { return !boxes.seen().empty(); });
+  ASSERT_EQ(box_texts(), std::vector<std::string>{"Confirmation.: Are you sure you wish to quit?"});
+  gui_test::pump(100);
+  EXPECT_TRUE(window->grid);
+  EXPECT_FALSE(window->menu);
+  press('c');
+  EXPECT_EQ(output.last_spoken(), "G7");
+
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  EXPECT_EQ(box_texts().size(), 2u);
+  gui_test::pump(100);
+  EXPECT_FALSE(window->grid);
+  EXPECT_TRUE(view_of(window->menu).has_focus);
+  output.clear();
+  gate.release();
+  workers.wait_for_all();
+  gui_test::pump(100);
+  EXPECT_TRUE(output.events().empty());
+  auto held = lorekeep::hold();
+  EXPECT_TRUE(lorekeep::state().board.empty());
+  EXPECT_TRUE(lorekeep::state().rack.empty());
+  EXPECT_EQ(lorekeep::state().airack, (std::vector<std::vector<char>>{{}, {}}));
+}
+
+}  // namespace
+}  // namespace window_test
