@@ -29,6 +29,9 @@
 namespace shell {
 
 inline constexpr const char* loading_message = "Loading dictionary and settings. Please wait.";
+// The window's size when it is not maximised: its size when it is made, and
+// what a window manager restores it to.
+inline const wxSize restored_size(850, 850);
 
 class Mywin : public wxFrame {
  public:
@@ -96,6 +99,8 @@ class Mywin : public wxFrame {
  private:
   // The dictionary behind the please-wait screen, then the main menu; on a
   // failure the window ends.
+  // Maximize(true), once the window is on screen.
+  void maximize();
   void reload_dictionary();
   void dictionary_loaded();
   void dictionary_failed();
