@@ -97,10 +97,10 @@ class Mywin : public wxFrame {
   wxWeakRef<wxTextCtrl> t1;
 
  private:
-  // The dictionary behind the please-wait screen, then the main menu; on a
-  // failure the window ends.
   // Maximize(true), once the window is on screen.
   void maximize();
+  // The dictionary behind the please-wait screen, then the main menu; on a
+  // failure the window ends.
   void reload_dictionary();
   void dictionary_loaded();
   void dictionary_failed();
