@@ -35,7 +35,7 @@ void call_after_event(MenuList* menu, const std::function<void(const wxString&)>
 
 MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& name,
                     const std::vector<wxString>& rows) {
-  auto* menu = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+  auto* menu = new wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
   menu->InsertColumn(0, title);
   set_accessible_name(menu, name);
   set_rows(menu, rows);
