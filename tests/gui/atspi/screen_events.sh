@@ -10,10 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
 launcher_setup "$0" "$1"
 
-mkdir -p "$work/home" "$work/config" "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
-for f in sounds.dat American.dict; do ln -s "$game/$f" "$work/run/$f"; done
+game_folder sounds.dat American.dict
 
 /usr/bin/python3 "$here/events.py" screens "$game" "$work/run" ||
   fail "the screens were not announced as they should be"

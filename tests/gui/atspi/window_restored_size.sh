@@ -8,10 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
 launcher_setup "$0" "$1"
 
-mkdir -p "$work/home" "$work/config" "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
-for f in sounds.dat American.dict; do ln -s "$game/$f" "$work/run/$f"; done
+game_folder sounds.dat American.dict
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=("$!")
@@ -24,13 +21,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 (cd "$work/run" && exec "$game/runewright" >"$work/stdout" 2>"$work/stderr") &
 pids+=("$!")
 
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Runewright\. By Quillfen\.$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no main window"
+find_window 'Runewright\. By Quillfen\.'
 
 maximised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
 wait_until() {  # wait_until what COMMAND...
