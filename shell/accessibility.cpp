@@ -55,7 +55,7 @@ void keep_focus_in_window(wxWindow* screen) {
     // A screen reader drops a focus change that a newer one overtakes in its
     // queue; this short pause lets it take in this one before the next
     // screen takes the focus.
-    g_usleep(40 * 1000);
+    g_usleep(100 * 1000);
   });
 #else
   (void)screen;
