@@ -10,6 +10,7 @@ packages=(
   wamerican-large wbritish-large sox libsox-fmt-all vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 strace
+  openbox gir1.2-gtk-3.0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,20 +4,23 @@
 #include "error_reporter.hpp"
 #include "game_module.hpp"
 #include "lorekeep.hpp"
+#include "message_box.hpp"
 #include "traced_error.hpp"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/init.h>
-#include <wx/msgdlg.h>
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 namespace {
@@ -107,6 +110,7 @@ class BoxApplication {
     if (wxTheApp) return;
     wxApp::SetInstance(new wxApp());  // wx owns and deletes it
     started_ = wxEntryStart(argc_, argv_);
+    if (started_) let_screen_reader_find_program();
   }
   ~BoxApplication() {
     if (started_) wxEntryCleanup();
@@ -117,6 +121,18 @@ class BoxApplication {
   bool ready() const { return wxTheApp != nullptr; }
 
  private:
+  // The toolkit's accessibility bridge learns only from replies that come
+  // through the event loop which events a screen reader listens for, and
+  // drops every event until then: a box shown at once would take the focus
+  // unheard. So the loop runs briefly before the box is shown.
+  static void let_screen_reader_find_program() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+      while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   char name_[11] = "runewright";
   char* argv_[2] = {name_, nullptr};
   int argc_ = 1;
@@ -129,7 +145,9 @@ void report_failure(const std::string& message, const std::string& traceback,
   BoxApplication application;
   if (reporter) reporter->log(launcher::ErrorReporter::Level::error, "Error", traceback);
   if (!application.ready()) return;  // no display: the message above is all there can be
-  const int answer = wxMessageBox(box_text, box_caption, wxYES_NO | wxICON_NONE, nullptr);
+  // No is the default: a key pressed before the question was heard sends
+  // nothing.
+  const int answer = shell::message_box(box_text, box_caption, wxYES_NO | wxNO_DEFAULT | wxICON_NONE);
   // Before the reporter existed there is nothing to send the report with.
   if (answer == wxYES && reporter) reporter->post();
 }

@@ -1,5 +1,6 @@
 #include "accessibility.hpp"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK__
@@ -31,6 +32,33 @@ void set_accessible_name(wxWindow* window, const wxString& name) {
 #ifdef __WXGTK__
   if (GtkWidget* widget = focus_widget(window))
     atk_object_set_name(gtk_widget_get_accessible(widget), name.utf8_str());
+#endif
+}
+
+void keep_focus_in_window(wxWindow* screen) {
+#ifdef __WXGTK__
+  screen->Bind(wxEVT_DESTROY, [screen](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != screen) return;
+    wxWindow* top = wxGetTopLevelParent(screen);
+    if (!top || top == screen || top->IsBeingDeleted() || !top->m_wxwindow) return;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    if (!focus || !gtk_widget_is_ancestor(focus, static_cast<GtkWidget*>(screen->GetHandle())))
+      return;
+    // The window's client area holds the focus for this moment only: it is
+    // no stop of the Tab order, and as an unnamed filler it is not spoken.
+    GtkWidget* client = top->m_wxwindow;
+    atk_object_set_role(gtk_widget_get_accessible(client), ATK_ROLE_FILLER);
+    gtk_widget_set_can_focus(client, TRUE);
+    gtk_widget_grab_focus(client);
+    gtk_widget_set_can_focus(client, FALSE);
+    // A screen reader drops a focus change that a newer one overtakes in its
+    // queue; this short pause lets it take in this one before the next
+    // screen takes the focus.
+    g_usleep(100 * 1000);
+  });
+#else
+  (void)screen;
 #endif
 }
 

@@ -35,6 +35,9 @@ class OnlineClient;
 namespace shell {
 
 inline constexpr const char* loading_message = "Loading dictionary and settings. Please wait.";
+// The window's size when it is not maximised: its size when it is made, and
+// what a window manager restores it to.
+inline const wxSize restored_size(850, 850);
 
 class Mywin : public wxFrame {
  public:
@@ -127,6 +130,8 @@ class Mywin : public wxFrame {
   std::shared_ptr<online::OnlineClient> online;
 
  private:
+  // Maximize(true), once the window is on screen.
+  void maximize();
   // The dictionary behind the please-wait screen, then the main menu; on a
   // failure the window ends.
   void reload_dictionary();

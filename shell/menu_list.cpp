@@ -35,7 +35,7 @@ void call_after_event(MenuList* menu, const std::function<void(const wxString&)>
 
 MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& name,
                     const std::vector<wxString>& rows) {
-  auto* menu = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+  auto* menu = new wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
   menu->InsertColumn(0, title);
   set_accessible_name(menu, name);
   set_rows(menu, rows);
@@ -112,6 +112,18 @@ void jump_to_typed_row(MenuList* menu, wxKeyEvent& event) {
   }
 }
 
+// The header stays shown and is read with the list, but the focus never
+// stops on it: it is no control, and Enter there does nothing. A clickable
+// header takes the focus, and wx makes it clickable again after the list is
+// built, so it is made unclickable whenever that happens.
+void keep_header_out_of_focus(GtkTreeViewColumn* column) {
+  auto unclickable = +[](GObject* column, GParamSpec*, gpointer) {
+    gtk_tree_view_column_set_clickable(GTK_TREE_VIEW_COLUMN(column), FALSE);
+  };
+  g_signal_connect(column, "notify::clickable", G_CALLBACK(unclickable), nullptr);
+  unclickable(G_OBJECT(column), nullptr, nullptr);
+}
+
 }  // namespace
 
 MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& name,
@@ -119,7 +131,9 @@ MenuList* make_menu(wxWindow* parent, const wxString& title, const wxString& nam
   auto* menu = new wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxDV_SINGLE);
   menu->AppendTextColumn(title);
-  gtk_tree_view_set_enable_search(GTK_TREE_VIEW(menu->GtkGetTreeView()), FALSE);
+  auto* tree = GTK_TREE_VIEW(menu->GtkGetTreeView());
+  gtk_tree_view_set_enable_search(tree, FALSE);
+  keep_header_out_of_focus(gtk_tree_view_get_column(tree, 0));
   set_accessible_name(menu, name);
   set_rows(menu, rows);
   menu->Bind(wxEVT_CHAR, [menu](wxKeyEvent& event) { jump_to_typed_row(menu, event); });

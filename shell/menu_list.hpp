@@ -12,7 +12,7 @@
 
 class wxWindow;
 #ifdef __WXMSW__
-class wxListCtrl;
+class wxListView;
 #else
 class wxDataViewListCtrl;
 #endif
@@ -20,7 +20,8 @@ class wxDataViewListCtrl;
 namespace shell {
 
 #ifdef __WXMSW__
-using MenuList = wxListCtrl;
+// The report list with the focus-mark and selection calls of a one-choice menu.
+using MenuList = wxListView;
 #else
 using MenuList = wxDataViewListCtrl;
 #endif

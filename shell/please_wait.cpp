@@ -19,9 +19,12 @@ void Mywin::splash(Action success_action, Action failure_action, Task launchthre
   splashpanel = make_screen_panel();
   splasht1 = new wxTextCtrl(splashpanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
                             wxDefaultSize, wxTE_READONLY);
+  // The message is in the field before the screen reader knows the field:
+  // text that arrives in a field it is announcing is read as a change of
+  // selection instead of the field's name.
+  splasht1->WriteText(msg);
   set_accessible_name(splasht1, msg);
   splasht1->SetFocus();
-  splasht1->WriteText(msg);
   arrange_in_row(splashpanel, {splasht1});
   showpanel(splashpanel);
 

@@ -17,6 +17,17 @@ launcher_setup() {  # launcher_setup SCRIPT GAME-FOLDER
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 }
 
+# A private home and a folder $work/run to start the game from, holding
+# links to the named files of the game folder; no voice (speaking fails
+# inside the game's handlers, which it survives).
+game_folder() {  # game_folder FILE...
+  mkdir -p "$work/home" "$work/config" "$work/run"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
+  local f
+  for f in "$@"; do ln -s "$game/$f" "$work/run/$f"; done
+}
+
 launcher_cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
@@ -30,15 +41,20 @@ fail() {
 
 atspi() { /usr/bin/python3 "$here/launcher_atspi.py" "$@"; }
 
-# Focuses the window with exactly this title; fails when none appears.
-focus_window() {
-  local window=""
+# Sets `window` to the window with exactly this title; fails when none appears.
+find_window() {
+  window=""
   for _ in $(seq 1 100); do
     window=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
+    [ -n "$window" ] && return 0
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window named $1"
+  fail "no window named $1"
+}
+
+# Focuses the window with exactly this title; fails when none appears.
+focus_window() {
+  find_window "$1"
   xdotool windowfocus --sync "$window"
 }
 

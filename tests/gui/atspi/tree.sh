@@ -11,10 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
 launcher_setup "$0" "$1"
 
-mkdir -p "$work/home" "$work/config" "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
-ln -s "$game/sounds.dat" "$work/run/sounds.dat"
+game_folder sounds.dat
 mkfifo "$work/run/American.dict"
 
 tree() { /usr/bin/python3 "$here/tree.py" "$@"; }
