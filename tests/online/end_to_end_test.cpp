@@ -23,22 +23,13 @@
 #include "protocol.hpp"
 #include "recording_output.hpp"
 #include "relay_server.hpp"
+#include "socket_output.hpp"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Records everything and sends through the connection of the player whose
-// state is in place, as the game's own Output does.
-class SocketOutput final : public test_support::RecordingOutput {
- public:
-  void send(std::string_view line) override {
-    RecordingOutput::send(line);
-    auto connection = lorekeep::state().socket;
-    if (!connection) throw std::runtime_error("not connected");
-    connection->send(line);
-  }
-};
+using test_support::SocketOutput;
 
 struct Player {
   explicit Player(std::string player_name) : name(std::move(player_name)) {

@@ -24,6 +24,7 @@
 #include "online_client.hpp"
 #include "poll_fixture.hpp"
 #include "relay_server.hpp"
+#include "socket_output.hpp"
 #include "setup_board.hpp"
 #include "small_dictionary.hpp"
 #include "turns.hpp"
@@ -33,17 +34,7 @@ namespace {
 using gameplay::Key;
 using Strings = std::vector<std::string>;
 
-// Records everything and sends through the connection of the player whose
-// state is in place, as the game's own Output does.
-class SocketOutput final : public test_support::RecordingOutput {
- public:
-  void send(std::string_view line) override {
-    RecordingOutput::send(line);
-    auto connection = lorekeep::state().socket;
-    if (!connection) throw std::runtime_error("not connected");
-    connection->send(line);
-  }
-};
+using test_support::SocketOutput;
 
 Strings replaced(Strings texts, const std::string& name) {
   for (std::string& text : texts)
