@@ -262,15 +262,25 @@ TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
   bjorn.press(Key{gameplay::key_f2});
   ASSERT_TRUE(until([&] { return !ann.state.chat.empty(); }));
   EXPECT_EQ(ann.state.chat, Strings{"Bj\xC3\xB6rn: good luck"});
-  bjorn.state.spellpoints = 1;
+  bjorn.state.spellpoints = 2;
   int plain_x = 0;
   while (bjorn.state.values[static_cast<std::size_t>(plain_x)][0] != 0) ++plain_x;
   bjorn.state.x = plain_x;
   bjorn.state.y = 0;
   bjorn.press('V', true);
-  ASSERT_EQ(bjorn.state.spellpoints, 0);
+  ASSERT_EQ(bjorn.state.spellpoints, 1);
   ASSERT_NE(bjorn.state.values[static_cast<std::size_t>(plain_x)][0], 0);
   ASSERT_TRUE(until([&] { return ann.state.values == bjorn.state.values; }));
+  expect_heard_by(bjorn, ann);
+
+  // He blasts his rack: every copy of the bag changes alike.
+  const lorekeep::Rack blasted = bjorn.state.rack;
+  bjorn.press('Z', true);
+  ASSERT_EQ(bjorn.state.spellpoints, 0);
+  EXPECT_NE(bjorn.state.rack, blasted);
+  EXPECT_TRUE(until([&] { return ann.heard("Bj\xC3\xB6rn casts blasting rack."); }));
+  EXPECT_TRUE(until([&] { return ann.state.letters == bjorn.state.letters; }));
+  expect_same_game();
   expect_heard_by(bjorn, ann);
 
   // Bjorn leaves: Ann's score map loses him, and his poll stops.
