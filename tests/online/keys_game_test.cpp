@@ -23,6 +23,7 @@
 #include "offline_game.hpp"
 #include "online_client.hpp"
 #include "poll_fixture.hpp"
+#include "protocol.hpp"
 #include "relay_server.hpp"
 #include "socket_output.hpp"
 #include "setup_board.hpp"
@@ -60,6 +61,29 @@ bool in_order(const Strings& part, const Strings& whole) {
     ++at;
   }
   return true;
+}
+
+// Whether `line` is a client line of the protocol: a command to the
+// server, or "send " and a relay kind with the fields that kind carries.
+bool in_vocabulary(const std::string& line) {
+  if (!line.ends_with('\n') || line.find_first_of("\r") != std::string::npos) return false;
+  const std::string body = line.substr(0, line.size() - 1);
+  if (body.find('\n') != std::string::npos) return false;
+  static const Strings bare{"newgame", "readcode", "copycode", "who", "startgame", "nextturn"};
+  static const Strings with_argument{"login ", "joingame ", "chat ", "remove "};
+  if (std::ranges::find(bare, body) != bare.end()) return true;
+  for (const std::string& command : with_argument)
+    if (body.starts_with(command)) return command != "remove " || body.size() == command.size() + 1;
+  if (!body.starts_with("send ")) return false;
+  const online::ServerLine relayed = online::split_line(body.substr(5));
+  static const std::vector<std::pair<std::string, Strings>> kinds{
+      {"placeboard", {"3", "4"}}, {"play", {"1"}},  {"speak", {"1"}}, {"setvalue", {"3"}},
+      {"replace", {"1"}},         {"remove", {"1"}}, {"trade", {"2"}}, {"word", {"4"}},
+      {"score", {"2"}},           {"start", {"2"}},  {"endgame", {"1"}}, {"quit", {"1"}}};
+  for (const auto& [kind, counts] : kinds)
+    if (relayed.kind() == kind)
+      return std::ranges::find(counts, std::to_string(relayed.fields.size() - 1)) != counts.end();
+  return false;
 }
 
 struct Player {
@@ -290,6 +314,9 @@ TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
   ASSERT_TRUE(until([&] { return ann.scores().size() == 1; }));
   EXPECT_EQ(ann.scores().front().first, "Ann");
   EXPECT_TRUE(bjorn.state.board.empty());
+
+  for (const Player* player : {&ann, &bjorn})
+    for (const std::string& line : player->out.sent()) EXPECT_TRUE(in_vocabulary(line)) << line;
 }
 
 }  // namespace
