@@ -22,10 +22,10 @@
 #include "network_poll.hpp"
 #include "offline_game.hpp"
 #include "online_client.hpp"
+#include "online_player.hpp"
 #include "poll_fixture.hpp"
 #include "protocol.hpp"
 #include "relay_server.hpp"
-#include "socket_output.hpp"
 #include "setup_board.hpp"
 #include "small_dictionary.hpp"
 #include "turns.hpp"
@@ -34,8 +34,6 @@ namespace {
 
 using gameplay::Key;
 using Strings = std::vector<std::string>;
-
-using test_support::SocketOutput;
 
 Strings replaced(Strings texts, const std::string& name) {
   for (std::string& text : texts)
@@ -86,15 +84,9 @@ bool in_vocabulary(const std::string& line) {
   return false;
 }
 
-struct Player {
-  explicit Player(std::string player_name) : name(std::move(player_name)) {
-    state.username = name;
-    state.userscores = lorekeep::ScoreMap{{name, 0}};
-    state.mode = "online";
-    online::PollHooks hooks;
-    hooks.show_game_room = [this] { ++game_rooms; };
-    hooks.copy_to_clipboard = [this](const std::string& text) { clipboard = text; };
-    hooks.refresh_window = [] {};
+struct Player : online_test::OnlinePlayer {
+  explicit Player(std::string player_name) : OnlinePlayer(std::move(player_name)) {
+    online::PollHooks hooks = lobby_hooks();
     hooks.setup_board = [](gameplay::Table& table, int players, std::optional<lorekeep::Codes> codes) {
       gameplay::setup_board(table, players, std::move(codes));
     };
@@ -105,23 +97,6 @@ struct Player {
     };
     hooks.end_game = [](gameplay::Table& table) { gameplay::end_game(table); };
     client = std::make_unique<online::OnlineClient>(parts.table, std::move(hooks));
-  }
-
-  // Runs `act` with this player's state in place.
-  void as(const std::function<void()>& act) {
-    auto held = lorekeep::hold();
-    std::swap(lorekeep::state(), state);
-    try {
-      act();
-    } catch (...) {
-      std::swap(lorekeep::state(), state);
-      throw;
-    }
-    std::swap(lorekeep::state(), state);
-  }
-
-  void row(const std::string& text, const std::string& code = "") {
-    as([&] { online::act_on_row(text, out, [&] { return code; }); });
   }
 
   void press(Key key) {
@@ -137,23 +112,11 @@ struct Player {
     press(Key{gameplay::key_return});
   }
 
-  lorekeep::ScoreMap scores() const { return std::get<lorekeep::ScoreMap>(state.userscores); }
-  bool heard(const std::string& text) const {
-    const Strings spoken = out.spoken();
-    return std::find(spoken.begin(), spoken.end(), text) != spoken.end();
-  }
   char at(int x, int y) const { return state.board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
 
-  std::string name;
-  lorekeep::State state;
-  SocketOutput out;
-  online_test::TestTable parts{out};
   key_test::ScriptedUi ui;
   gameplay::BoardKeys keys{parts.table, ui, [] { ADD_FAILURE() << "no dragon plays online"; }, [] {}};
   std::unique_ptr<online::OnlineClient> client;
-  int game_rooms = 0;
-  int boards = 0;
-  std::string clipboard;
 };
 
 class KeysGame : public ::testing::Test {
@@ -167,27 +130,16 @@ class KeysGame : public ::testing::Test {
   // Ticks the polls of the players still at the board, as their timers
   // would, until `done` holds.
   bool until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      for (Player* player : {&ann, &bjorn})
-        if (std::ranges::find(player->ui.calls, "stop timer") == player->ui.calls.end())
-          player->as([&] { player->client->poll().tick(); });
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return online_test::tick_until(
+        [&] {
+          for (Player* player : {&ann, &bjorn})
+            if (std::ranges::find(player->ui.calls, "stop timer") == player->ui.calls.end())
+              player->as([&] { player->client->poll().tick(); });
+        },
+        done);
   }
 
-  void connect(Player& player) {
-    player.as([&] { online::connect_to_server({"127.0.0.1", server.port()}); });
-  }
-
-  void expect_same_game() {
-    EXPECT_EQ(ann.state.letters, bjorn.state.letters);
-    EXPECT_EQ(ann.state.board, bjorn.state.board);
-    EXPECT_EQ(ann.state.values, bjorn.state.values);
-    EXPECT_EQ(ann.state.words, bjorn.state.words);
-    EXPECT_EQ(ann.scores(), bjorn.scores());
-  }
+  void expect_same_game() { online_test::expect_same_game(ann, bjorn); }
 
   // Everything `from` relayed so far was spoken and played by `to`, in
   // order, with the sender's name in place of "%n".
@@ -214,8 +166,8 @@ class KeysGame : public ::testing::Test {
 };
 
 TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
-  connect(ann);
-  connect(bjorn);
+  ann.connect(server.port());
+  bjorn.connect(server.port());
   ann.row("New Game.");
   ASSERT_TRUE(until([&] { return ann.game_rooms == 1; }));
   bjorn.row("Join game.", test_support::RelayServer::first_code);
