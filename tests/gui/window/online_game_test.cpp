@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../dialogs/key_script.hpp"
 #include "lobby.hpp"
 #include "protocol.hpp"
 #include "relay_server.hpp"
@@ -69,6 +70,11 @@ class OnlineGame : public WindowTest {
 
   bool wait_for_rows(const std::vector<std::string>& rows) {
     return gui_test::pump_until([&] { return window->menu && view_of(window->menu).rows == rows; });
+  }
+
+  bool said(const std::string& text) const {
+    const std::vector<std::string> spoken = sending.spoken();
+    return std::find(spoken.begin(), spoken.end(), text) != spoken.end();
   }
 
   test_support::RelayServer server;
@@ -134,6 +140,58 @@ TEST_F(OnlineGame, CreatedJoinedAndStartedTheBoardOpensOnTheStartSquare) {
   ASSERT_TRUE(gui_test::pump_until([&] { return robin.got({"placeboard", "6", "6", text}); }));
   EXPECT_TRUE(robin.got({"speak", "Quill places " + text + " at G7."}));
   EXPECT_EQ(sending.cells().back(), (test_support::CellWrite{6, 6, text}));
+}
+
+// The window joins a game that the scripted client made: the board it sends
+// opens in the window, and the server's turn fills the rack.
+TEST_F(OnlineGame, JoinedTheBoardOfTheCreatorOpensAndTheTurnComes) {
+  ScriptedClient robin(server.port(), "Robin");
+  robin.send(online::server_command("newgame"));
+  open_at_main_menu_online();
+  activate_row(window->menu, "Online Game.");
+  ASSERT_TRUE(wait_for_rows(online::lobby_rows));
+  {
+    // The row opens the prompt once its activation is over.
+    gui_test::KeyScript player({gui_test::type(test_support::RelayServer::first_code), gui_test::key(WXK_RETURN)});
+    activate_row(window->menu, "Join game.");
+    ASSERT_TRUE(wait_for_rows(online::game_room_rows));
+    ASSERT_FALSE(player.timed_out());
+  }
+
+  lorekeep::Codes codes = lorekeep::basevalues;
+  codes[0][0] = 9;
+  codes[14][3] = 5;
+  robin.send(online::relay_line("start", {"2", online::board_rows(codes)}));
+  robin.send(online::relay_line("replace", {"q"}));
+  robin.send(online::relay_line("speak", {"Extra letters."}));
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid && said("Extra letters."); }));
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().values, codes);
+    EXPECT_EQ(lorekeep::state().turn, -1);
+    EXPECT_EQ(lorekeep::state().letters.at('q'), 2);
+    for (int x = 0; x < lorekeep::board_size; ++x)
+      for (int y = 0; y < lorekeep::board_size; ++y)
+        EXPECT_EQ(utf8(window->grid->GetCellValue(y, x)), lorekeep::symbol(x, y));
+  }
+  EXPECT_EQ(accessible_name(static_cast<GtkWidget*>(window->grid->GetGridWindow()->GetHandle())),
+            "The chess board.");
+  EXPECT_EQ(sending.spoken().front(), "Gardian Of Earth");
+
+  robin.send(online::server_command("nextturn"));
+  ASSERT_TRUE(gui_test::pump_until([&] {
+    auto held = lorekeep::hold();
+    return lorekeep::state().rack.size() == 7;
+  }));
+  EXPECT_TRUE(said("It is your turn."));
+  std::string rack;
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().turn, 0);
+    rack.assign(lorekeep::state().rack.begin(), lorekeep::state().rack.end());
+  }
+  for (char letter : rack)
+    EXPECT_TRUE(gui_test::pump_until([&] { return server.heard_line(std::string("Quill> remove ") + letter); }));
 }
 
 }  // namespace
