@@ -157,6 +157,20 @@ class KeysGame : public ::testing::Test {
     return text;
   }
 
+  // Ann makes a game, Bjorn joins it and Ann starts it: she deals the
+  // board and its extra letters, and has the first turn.
+  void start_game() {
+    ann.connect(server.port());
+    bjorn.connect(server.port());
+    ann.row("New Game.");
+    ASSERT_TRUE(until([&] { return ann.game_rooms == 1; }));
+    bjorn.row("Join game.", test_support::RelayServer::first_code);
+    ASSERT_TRUE(until([&] { return bjorn.game_rooms == 1 && ann.scores().size() == 2; }));
+    ann.row("Start game.");
+    ASSERT_TRUE(until([&] { return bjorn.boards == 1 && ann.state.rack.size() == 7; }));
+    ASSERT_TRUE(until([&] { return bjorn.heard(ann.out.spoken().front()); }));
+  }
+
   test_support::RelayServer server;
   Player ann{"Ann"};
   Player bjorn{"Bj\xC3\xB6rn"};
@@ -166,18 +180,8 @@ class KeysGame : public ::testing::Test {
 };
 
 TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
-  ann.connect(server.port());
-  bjorn.connect(server.port());
-  ann.row("New Game.");
-  ASSERT_TRUE(until([&] { return ann.game_rooms == 1; }));
-  bjorn.row("Join game.", test_support::RelayServer::first_code);
-  ASSERT_TRUE(until([&] { return bjorn.game_rooms == 1 && ann.scores().size() == 2; }));
-
-  // The creator deals the board and its extra letters; the joiner sets up
-  // the same game from the lines and waits for its turn.
-  ann.row("Start game.");
-  ASSERT_TRUE(until([&] { return bjorn.boards == 1 && ann.state.rack.size() == 7; }));
-  ASSERT_TRUE(until([&] { return bjorn.heard(ann.out.spoken().front()); }));
+  // The joiner sets up the same game from the lines and waits for its turn.
+  ASSERT_NO_FATAL_FAILURE(start_game());
   EXPECT_EQ(ann.boards, 1);
   EXPECT_EQ(ann.state.turn, 0);
   EXPECT_EQ(bjorn.state.turn, -1);
@@ -269,6 +273,37 @@ TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
 
   for (const Player* player : {&ann, &bjorn})
     for (const std::string& line : player->out.sent()) EXPECT_TRUE(in_vocabulary(line)) << line;
+}
+
+// The refill of a confirmed word finds the bag empty: both players hear
+// that the game is over, and the turn is nobody's.
+TEST_F(KeysGame, AWordThatEmptiesTheBagEndsTheGameForBoth) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  for (Player* player : {&ann, &bjorn})
+    player->as([] {
+      for (auto& [letter, count] : lorekeep::state().letters) count = letter == 'e' ? 1 : 0;
+    });
+  const std::string word = {ann.state.rack[0], ann.state.rack[1]};
+  sd::_DAWG.store(small_dictionary({word}));
+  ann.lay(0, 6, 6);
+  ann.lay(1, 7, 6);
+  ann.press('E');
+  const std::string over = std::string(online::game_over_sentence);
+  EXPECT_EQ(ann.out.last_spoken(), over);
+  EXPECT_EQ(ann.state.turn, -1);
+  ASSERT_TRUE(until([&] { return bjorn.heard(over); }));
+  EXPECT_EQ(bjorn.state.turn, -1);
+  // The word was relayed before the refill; only its player, whose game
+  // ended in the refill, does not keep it among the words.
+  EXPECT_EQ(ann.state.letters, bjorn.state.letters);
+  EXPECT_EQ(ann.state.board, bjorn.state.board);
+  EXPECT_EQ(ann.scores(), bjorn.scores());
+  EXPECT_TRUE(ann.state.words.empty());
+  EXPECT_EQ(bjorn.state.words, (std::vector<lorekeep::WordEntry>{{word, 6, 6}}));
+  EXPECT_EQ(ann.state.letters.at('e'), 0);
+  EXPECT_EQ(ann.state.rack[0], 'e');
+  const Strings sent = ann.out.sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "nextturn\n"), 0);
 }
 
 }  // namespace
