@@ -149,6 +149,11 @@ Cast cast_ward(lorekeep::State& shared, Dice& dice) {
 // The rack's letters go back into the bag and seven are drawn from it, so
 // the bag keeps its total; a letter just put back may come again. The
 // rack and the bag change together once all seven are drawn.
+//
+// Online the other players hear of the returned letters ("replace") but
+// not of the drawn ones, which go to the server as at the start of a turn;
+// so, as at the start of a turn, the drawn letters stay counted in this
+// bag too, and every copy of the bag changes alike.
 Cast cast_blast(lorekeep::State& shared, Dice& dice) {
   if (shared.rack.size() < full_rack || std::ranges::find(shared.rack, '\0') != shared.rack.end())
     return refused("Your rack is not full yet.");
@@ -161,6 +166,7 @@ Cast cast_blast(lorekeep::State& shared, Dice& dice) {
     ++bag[letter];
     cast.lines.push_back(relay_line("replace", {std::string(1, letter)}));
   }
+  const lorekeep::Bag returned = bag;
   lorekeep::Rack rack;
   std::string drawn;
   while (rack.size() < full_rack) {
@@ -171,7 +177,7 @@ Cast cast_blast(lorekeep::State& shared, Dice& dice) {
     drawn += std::string(1, *letter) + ", ";
     cast.lines.push_back(server_command("remove " + std::string(1, *letter)));
   }
-  shared.letters = std::move(bag);
+  shared.letters = shared.mode == "online" ? returned : std::move(bag);
   shared.rack = std::move(rack);
   cast.sentence = "You draw the following letters: " + drawn;
   return cast;

@@ -281,4 +281,16 @@ TEST_F(Spells, OnlineBlastSendsEachReturnAndDrawBeforeTellingTheLetters) {
   EXPECT_EQ(out.events(), expected);
 }
 
+// The others add the returned letters and hear nothing of the drawn ones,
+// so the drawn ones stay counted here as well.
+TEST_F(Spells, OnlineBlastChangesTheBagAsTheOtherPlayersBagsChange) {
+  go_online();
+  shared().rack = rack_of("zzqjxkv");
+  lorekeep::Bag others = shared().letters;
+  for (char letter : std::string("zzqjxkv")) ++others[letter];
+  EXPECT_EQ(press(ctrl('Z')), KeyResult::passed_on);
+  EXPECT_EQ(shared().rack.size(), 7u);
+  EXPECT_EQ(shared().letters, others);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "lorekeep.hpp"
 #include "network_poll.hpp"
 #include "online_client.hpp"
+#include "online_player.hpp"
 #include "poll_fixture.hpp"
 #include "protocol.hpp"
 #include "recording_output.hpp"
@@ -28,26 +29,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Records everything and sends through the connection of the player whose
-// state is in place, as the game's own Output does.
-class SocketOutput final : public test_support::RecordingOutput {
- public:
-  void send(std::string_view line) override {
-    RecordingOutput::send(line);
-    auto connection = lorekeep::state().socket;
-    if (!connection) throw std::runtime_error("not connected");
-    connection->send(line);
-  }
-};
-
-struct Player {
-  explicit Player(std::string player_name) : name(std::move(player_name)) {
-    state.username = name;
-    state.userscores = lorekeep::ScoreMap{{name, 0}};
-    state.mode = "online";
-    online::PollHooks hooks;
-    hooks.show_game_room = [this] { ++game_rooms; };
-    hooks.copy_to_clipboard = [this](const std::string& text) { clipboard = text; };
+struct Player : online_test::OnlinePlayer {
+  explicit Player(std::string player_name) : OnlinePlayer(std::move(player_name)) {
+    online::PollHooks hooks = lobby_hooks();
     hooks.setup_board = [](gameplay::Table& table, int players, std::optional<lorekeep::Codes> codes) {
       auto& g = lorekeep::state();
       g.chat.clear();
@@ -64,29 +48,6 @@ struct Player {
     };
     hooks.open_board = [this] { ++boards; };
     poll = std::make_unique<online::NetworkPoll>(parts.table, std::move(hooks));
-  }
-
-  // Runs `act` with this player's state in place.
-  void as(const std::function<void()>& act) {
-    auto held = lorekeep::hold();
-    std::swap(lorekeep::state(), state);
-    try {
-      act();
-    } catch (...) {
-      std::swap(lorekeep::state(), state);
-      throw;
-    }
-    std::swap(lorekeep::state(), state);
-  }
-
-  void row(const std::string& text, const std::string& code = "") {
-    as([&] { online::act_on_row(text, out, [&] { return code; }); });
-  }
-
-  lorekeep::ScoreMap scores() const { return std::get<lorekeep::ScoreMap>(state.userscores); }
-  bool heard(const std::string& text) const {
-    const Strings spoken = out.spoken();
-    return std::find(spoken.begin(), spoken.end(), text) != spoken.end();
   }
 
   // Lays the first `count` letters of the rack along x from (x, y),
@@ -120,14 +81,7 @@ struct Player {
     });
   }
 
-  std::string name;
-  lorekeep::State state;
-  SocketOutput out;
-  online_test::TestTable parts{out};
   std::unique_ptr<online::NetworkPoll> poll;
-  int game_rooms = 0;
-  int boards = 0;
-  std::string clipboard;
 };
 
 class EndToEnd : public ::testing::Test {
@@ -136,25 +90,15 @@ class EndToEnd : public ::testing::Test {
 
   // Ticks both polls, as their timers would, until `done` holds.
   bool until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      for (Player* player : {&ann, &bjorn}) player->as([&] { player->poll->tick(); });
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return online_test::tick_until(
+        [&] {
+          for (Player* player : {&ann, &bjorn}) player->as([&] { player->poll->tick(); });
+        },
+        done);
   }
 
-  void connect(Player& player) {
-    player.as([&] { online::connect_to_server({"127.0.0.1", server.port()}); });
-  }
-
-  void expect_same_game() {
-    EXPECT_EQ(ann.state.letters, bjorn.state.letters);
-    EXPECT_EQ(ann.state.board, bjorn.state.board);
-    EXPECT_EQ(ann.state.values, bjorn.state.values);
-    EXPECT_EQ(ann.state.words, bjorn.state.words);
-    EXPECT_EQ(ann.scores(), bjorn.scores());
-  }
+  void connect(Player& player) { player.connect(server.port()); }
+  void expect_same_game() { online_test::expect_same_game(ann, bjorn); }
 
   test_support::RelayServer server;
   Player ann{"Ann"};

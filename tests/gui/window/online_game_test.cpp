@@ -1,0 +1,198 @@
+// An online game started in the real window: "Online Game." to the lobby,
+// a new game that a second, scripted client joins, the start, and the
+// board screen on the start square; the other client gets the same board
+// and hears the tile the window's player lays with the keys.
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../dialogs/key_script.hpp"
+#include "lobby.hpp"
+#include "protocol.hpp"
+#include "relay_server.hpp"
+#include "server_connection.hpp"
+#include "socket_output.hpp"
+#include "window_fixture.hpp"
+
+namespace window_test {
+namespace {
+
+// A second player speaking to the server from the test itself.
+class ScriptedClient {
+ public:
+  ScriptedClient(int port, const std::string& name)
+      : connection_(online::ServerConnection::open({"127.0.0.1", port})) {
+    connection_->send(online::server_command("login ", name));
+  }
+  void send(const std::string& line) { connection_->send(line); }
+
+  // The lines received so far, split into fields.
+  const std::vector<online::ServerLine>& lines() {
+    buffer_.append(connection_->receive());
+    while (std::optional<online::ServerLine> line = buffer_.next()) lines_.push_back(std::move(*line));
+    return lines_;
+  }
+  const online::ServerLine* first(const std::string& kind) {
+    for (const online::ServerLine& line : lines())
+      if (line.kind() == kind) return &line;
+    return nullptr;
+  }
+  bool got(const std::vector<std::string>& fields) {
+    for (const online::ServerLine& line : lines())
+      if (line.fields == fields) return true;
+    return false;
+  }
+
+ private:
+  std::shared_ptr<online::ServerConnection> connection_;
+  online::LineBuffer buffer_;
+  std::vector<online::ServerLine> lines_;
+};
+
+class OnlineGame : public WindowTest {
+ protected:
+  void TearDown() override {
+    WindowTest::TearDown();
+    lorekeep::state().socket.reset();
+  }
+
+  // The window over an Output that sends on the shared connection.
+  void open_at_main_menu_online() {
+    window = new shell::Mywin(nullptr, "Runewright. By Quillfen.",
+                              gameplay::Table{sending, pauses, dice, generation, workers}, settings_file);
+    ASSERT_TRUE(wait_for_main_menu());
+    window->server = {"127.0.0.1", server.port()};
+  }
+
+  bool wait_for_rows(const std::vector<std::string>& rows) {
+    return gui_test::pump_until([&] { return window->menu && view_of(window->menu).rows == rows; });
+  }
+
+  bool said(const std::string& text) const {
+    const std::vector<std::string> spoken = sending.spoken();
+    return std::find(spoken.begin(), spoken.end(), text) != spoken.end();
+  }
+
+  test_support::RelayServer server;
+  test_support::SocketOutput sending;
+};
+
+TEST_F(OnlineGame, CreatedJoinedAndStartedTheBoardOpensOnTheStartSquare) {
+  open_at_main_menu_online();
+  activate_row(window->menu, "Online Game.");
+  ASSERT_TRUE(wait_for_rows(online::lobby_rows));
+  activate_row(window->menu, "New Game.");
+  ASSERT_TRUE(wait_for_rows(online::game_room_rows));
+
+  ScriptedClient robin(server.port(), "Robin");
+  robin.send(online::server_command("joingame ", test_support::RelayServer::first_code));
+  ASSERT_TRUE(gui_test::pump_until([&] {
+    auto held = lorekeep::hold();
+    return std::get<lorekeep::ScoreMap>(lorekeep::state().userscores).size() == 2;
+  }));
+
+  activate_row(window->menu, "Start game.");
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid && sending.spoken().size() >= 4; }));
+  EXPECT_EQ(accessible_name(static_cast<GtkWidget*>(window->grid->GetGridWindow()->GetHandle())),
+            "The chess board.");
+  gtk_window_present(GTK_WINDOW(window->GetHandle()));
+  ASSERT_TRUE(gui_test::pump_until([&] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == window->grid || focus->GetParent() == window->grid);
+  }));
+  EXPECT_EQ(window->grid->GetGridCursorRow(), 6);
+  EXPECT_EQ(window->grid->GetGridCursorCol(), 6);
+  const std::vector<std::string> events = sending.events();
+  const auto at = [&](const std::string& event) { return std::find(events.begin(), events.end(), event); };
+  EXPECT_NE(at("speak Gardian Of Earth"), events.end());
+  EXPECT_EQ(at("speak Gardian Of Earth") + 1, at("play beep.ogg"));
+  EXPECT_NE(at("speak It is your turn."), events.end());
+
+  // The other client has the same board, and the extra letters and
+  // their sentence after it.
+  ASSERT_TRUE(gui_test::pump_until([&] { return robin.first("speak") != nullptr; }));
+  const online::ServerLine* start = robin.first("start");
+  ASSERT_NE(start, nullptr);
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(start->fields, (std::vector<std::string>{"start", "2", online::board_rows(lorekeep::state().values)}));
+    EXPECT_EQ(lorekeep::state().rack.size(), 7u);
+    EXPECT_EQ(lorekeep::state().turn, 0);
+  }
+  EXPECT_TRUE(sending.spoken().front().starts_with("As there are 2 players"));
+  EXPECT_EQ(robin.first("speak")->fields.at(1), sending.spoken().front());
+
+  // Enter lays the first rack letter on the start square, and the other
+  // client is told.
+  char letter = 0;
+  {
+    auto held = lorekeep::hold();
+    letter = lorekeep::state().rack[0];
+    lorekeep::state().last_viewed = 0;
+  }
+  wxUIActionSimulator keys;
+  keys.Char(WXK_RETURN);
+  const std::string text(1, letter);
+  ASSERT_TRUE(gui_test::pump_until([&] { return robin.got({"placeboard", "6", "6", text}); }));
+  EXPECT_TRUE(robin.got({"speak", "Quill places " + text + " at G7."}));
+  EXPECT_EQ(sending.cells().back(), (test_support::CellWrite{6, 6, text}));
+}
+
+// The window joins a game that the scripted client made: the board it sends
+// opens in the window, and the server's turn fills the rack.
+TEST_F(OnlineGame, JoinedTheBoardOfTheCreatorOpensAndTheTurnComes) {
+  ScriptedClient robin(server.port(), "Robin");
+  robin.send(online::server_command("newgame"));
+  open_at_main_menu_online();
+  activate_row(window->menu, "Online Game.");
+  ASSERT_TRUE(wait_for_rows(online::lobby_rows));
+  {
+    // The row opens the prompt once its activation is over.
+    gui_test::KeyScript player({gui_test::type(test_support::RelayServer::first_code), gui_test::key(WXK_RETURN)});
+    activate_row(window->menu, "Join game.");
+    ASSERT_TRUE(wait_for_rows(online::game_room_rows));
+    ASSERT_FALSE(player.timed_out());
+  }
+
+  lorekeep::Codes codes = lorekeep::basevalues;
+  codes[0][0] = 9;
+  codes[14][3] = 5;
+  robin.send(online::relay_line("start", {"2", online::board_rows(codes)}));
+  robin.send(online::relay_line("replace", {"q"}));
+  robin.send(online::relay_line("speak", {"Extra letters."}));
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid && said("Extra letters."); }));
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().values, codes);
+    EXPECT_EQ(lorekeep::state().turn, -1);
+    EXPECT_EQ(lorekeep::state().letters.at('q'), 2);
+    for (int x = 0; x < lorekeep::board_size; ++x)
+      for (int y = 0; y < lorekeep::board_size; ++y)
+        EXPECT_EQ(utf8(window->grid->GetCellValue(y, x)), lorekeep::symbol(x, y));
+  }
+  EXPECT_EQ(accessible_name(static_cast<GtkWidget*>(window->grid->GetGridWindow()->GetHandle())),
+            "The chess board.");
+  EXPECT_EQ(sending.spoken().front(), "Gardian Of Earth");
+
+  robin.send(online::server_command("nextturn"));
+  ASSERT_TRUE(gui_test::pump_until([&] {
+    auto held = lorekeep::hold();
+    return lorekeep::state().rack.size() == 7;
+  }));
+  EXPECT_TRUE(said("It is your turn."));
+  std::string rack;
+  {
+    auto held = lorekeep::hold();
+    EXPECT_EQ(lorekeep::state().turn, 0);
+    rack.assign(lorekeep::state().rack.begin(), lorekeep::state().rack.end());
+  }
+  for (char letter : rack)
+    EXPECT_TRUE(gui_test::pump_until([&] { return server.heard_line(std::string("Quill> remove ") + letter); }));
+}
+
+}  // namespace
+}  // namespace window_test
