@@ -87,9 +87,11 @@ SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play(std::string_view member) {
   // Reading and decoding happen before any slot is touched, so a failure
-  // leaves every slot as it was, and they need no lock of the player's.
-  auto stream = std::make_unique<Stream>(read_sound(*archive_, std::string(member)));
+  // leaves every slot as it was. The mixer's decoders are not safe from
+  // several threads at once (overlapping loads were seen to fail as
+  // "Unrecognized audio format"), so one play decodes at a time.
   std::lock_guard lock(mutex_);
+  auto stream = std::make_unique<Stream>(read_sound(*archive_, std::string(member)));
   const int slot = choose_slot();
   stream->start(slot);
   handles_[slot] = std::move(stream);
