@@ -149,6 +149,17 @@ class KeysGame : public ::testing::Test {
     EXPECT_TRUE(in_order(relayed(sent, "play"), to.out.played()));
   }
 
+  // `from` ends its turn with `key`: the turn leaves it at once, and when
+  // `arrived` holds on `to`'s side both games agree and `to` heard all
+  // that `from` relayed.
+  void pass_turn(Player& from, Key key, const Player& to, const std::function<bool()>& arrived) {
+    from.press(key);
+    ASSERT_EQ(from.state.turn, 1) << from.out.last_spoken();
+    ASSERT_TRUE(until(arrived));
+    expect_same_game();
+    expect_heard_by(from, to);
+  }
+
   // The cells written for (x, y) on `player`'s grid, last one last.
   static std::string last_cell(const Player& player, int x, int y) {
     std::string text = "?";
@@ -208,11 +219,9 @@ TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
   ASSERT_TRUE(until([&] { return bjorn.at(7, 6) == '\0'; }));
   EXPECT_EQ(last_cell(bjorn, 7, 6), "");
   ann.lay(1, 7, 6);
-  ann.press('E');
-  ASSERT_EQ(ann.state.turn, 1) << ann.out.last_spoken();
-  ASSERT_TRUE(until([&] { return bjorn.state.turn == 0 && bjorn.state.rack.size() == 7; }));
-  expect_same_game();
-  expect_heard_by(ann, bjorn);
+  ASSERT_NO_FATAL_FAILURE(pass_turn(ann, Key{'E'}, bjorn, [&] {
+    return bjorn.state.turn == 0 && bjorn.state.rack.size() == 7;
+  }));
   EXPECT_EQ(bjorn.state.words.size(), 1u);
   EXPECT_TRUE(bjorn.heard("Ann plays the word " + first + "."));
   EXPECT_NE(ann.scores().front().second, 0);
@@ -222,20 +231,16 @@ TEST_F(KeysGame, TwoPlayersPlayWithTheGamesOwnCommands) {
   sd::_DAWG.store(small_dictionary({first, second}));
   bjorn.lay(0, 6, 7);
   bjorn.lay(1, 6, 8);
-  bjorn.press('E');
-  ASSERT_EQ(bjorn.state.turn, 1) << bjorn.out.last_spoken();
-  ASSERT_TRUE(until([&] { return ann.state.turn == 0 && ann.state.words.size() == 2; }));
-  expect_same_game();
-  expect_heard_by(bjorn, ann);
+  ASSERT_NO_FATAL_FAILURE(pass_turn(bjorn, Key{'E'}, ann, [&] {
+    return ann.state.turn == 0 && ann.state.words.size() == 2;
+  }));
   EXPECT_TRUE(ann.heard("Bj\xC3\xB6rn plays the word " + second + "."));
 
   // Ann trades her first letter; the turn passes to Bjorn.
   ann.state.last_viewed = 0;
-  ann.press('T');
-  ASSERT_EQ(ann.state.turn, 1);
-  ASSERT_TRUE(until([&] { return bjorn.state.turn == 0 && bjorn.out.last_spoken() == "It is your turn."; }));
-  expect_same_game();
-  expect_heard_by(ann, bjorn);
+  ASSERT_NO_FATAL_FAILURE(pass_turn(ann, Key{'T'}, bjorn, [&] {
+    return bjorn.state.turn == 0 && bjorn.out.last_spoken() == "It is your turn.";
+  }));
 
   // Bjorn chats, then curses a plain square with his spell point.
   bjorn.ui.ask_answer = "good luck";
