@@ -1,25 +1,18 @@
 #include "protocol.hpp"
 
+#include "relay_line.hpp"
+
 #include <charconv>
 #include <limits>
 #include <system_error>
 
 namespace online {
 
-namespace {
-
-// Appends `text` with each CR and LF in it turned into a blank.
-void append_on_one_line(std::string& line, std::string_view text) {
-  for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
-}
-
-}  // namespace
-
 std::string client_line(std::string_view text) {
   if (text.ends_with('\n')) text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);
   std::string line;
-  append_on_one_line(line, text);
+  line += gameplay::one_line(text);
   line += '\n';
   return line;
 }
@@ -29,7 +22,7 @@ std::string client_line(std::string_view text) {
 // framed.
 std::string server_command(std::string_view command, std::string_view argument) {
   std::string text(command);
-  append_on_one_line(text, argument);
+  text += gameplay::one_line(argument);
   return client_line(text);
 }
 
@@ -41,7 +34,7 @@ std::string joined(std::string_view head, std::string_view kind,
   text += kind;
   for (std::string_view field : fields) {
     text += '|';
-    append_on_one_line(text, field);
+    text += gameplay::one_line(field);
   }
   return text;
 }
