@@ -9,19 +9,21 @@
 
 namespace online {
 
+void put_at_zero(lorekeep::ScoreMap& scores, const std::string& name) {
+  auto found = std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
+  if (found == scores.end())
+    scores.emplace_back(name, 0);
+  else
+    found->second = 0;
+}
+
 namespace {
 
 void put_player_at_zero() {
   auto held = lorekeep::hold();
   auto& g = lorekeep::state();
   if (!std::holds_alternative<lorekeep::ScoreMap>(g.userscores)) g.userscores = lorekeep::ScoreMap{};
-  auto& scores = std::get<lorekeep::ScoreMap>(g.userscores);
-  auto found = std::find_if(scores.begin(), scores.end(),
-                            [&](const auto& entry) { return entry.first == g.username; });
-  if (found == scores.end())
-    scores.emplace_back(g.username, 0);
-  else
-    found->second = 0;
+  put_at_zero(std::get<lorekeep::ScoreMap>(g.userscores), g.username);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the game server.
 #pragma once
 
+#include "lorekeep.hpp"
 #include "output.hpp"
 
 #include <functional>
@@ -20,6 +21,9 @@ inline constexpr std::string_view join_question =
 inline const std::vector<std::string> lobby_rows{"New Game.", "Join game.", "Back."};
 inline const std::vector<std::string> game_room_rows{"Read code.", "Copy code.", "Who is here?",
                                                      "Start game.", "Quit."};
+
+// Puts `name` at 0 in `scores`: a new entry at the end when it has none.
+void put_at_zero(lorekeep::ScoreMap& scores, const std::string& name);
 
 enum class RowOutcome { stay, leave };
 

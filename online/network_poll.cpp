@@ -1,6 +1,7 @@
 #include "network_poll.hpp"
 
 #include "bag.hpp"
+#include "lobby.hpp"
 #include "server_connection.hpp"
 #include "turn_support.hpp"
 
@@ -187,12 +188,7 @@ void NetworkPoll::quit(const ServerLine& line) {
 
 void NetworkPoll::arrived(const ServerLine& line) {
   const std::string name = line.text(1);
-  ScoreMap& scores = online_scores(lorekeep::state());
-  auto found = entry_of(scores, name);
-  if (found == scores.end())
-    scores.emplace_back(name, 0);
-  else
-    found->second = 0;
+  put_at_zero(online_scores(lorekeep::state()), name);
 }
 
 void NetworkPoll::creator(const ServerLine&) {}
