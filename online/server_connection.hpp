@@ -50,8 +50,6 @@ class ServerConnection final : public lorekeep::Connection {
   // nothing.
   void close() override;
 
-  bool closed() const { return closed_.load(); }
-
  private:
   ServerConnection(int descriptor, std::chrono::milliseconds send_timeout)
       : descriptor_(descriptor), send_timeout_(send_timeout) {}
