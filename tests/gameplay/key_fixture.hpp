@@ -97,6 +97,11 @@ class KeyTest : public turns_test::TurnsTest {
   static void lay(std::string_view word, int x, int y, char direction = 'h') {
     turns_test::lay(shared().board, word, x, y, direction);
   }
+  // Makes the game an online one with the player alone in the scores.
+  static void go_online() {
+    shared().mode = "online";
+    shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
+  }
   static void cursor(int x, int y) {
     shared().x = x;
     shared().y = y;
