@@ -2,13 +2,15 @@
 // announcement, the score, the refill from the bag and the next turn.
 #include "geometry.hpp"
 #include "key_branches.hpp"
-#include "relay_line.hpp"
+#include "protocol.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 #include "word_check.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -113,35 +115,39 @@ KeyResult confirm_word(BoardKeys& keys, const Key&) {
   const auto before = before_this_turn(word, shared.placed);
   reveal_mystery(table, word);
   const int total = recalculate(table, word, dir, shared.wards, before);
-  const std::string name = one_line(shared.username);
+  const bool online_game = shared.mode == "online";
+  const auto relay_out = [&](std::string_view kind, std::initializer_list<std::string_view> fields) {
+    if (online_game) table.out.send(online::relay_line(kind, fields));
+  };
+  const std::string& name = shared.username;
   const std::string& text = accepted->word;
   const std::string points = std::to_string(total);
 
   say(table, "You play the word " + text + ".");
-  relay(table, "play|ok.ogg");
-  relay(table, "speak|" + name + " plays the word " + text + ".");
-  relay(table, "word|" + text + "|" + std::to_string(word.front().x) + "|" + std::to_string(word.front().y) + "|");
+  relay_out("play", {"ok.ogg"});
+  relay_out("speak", {name + " plays the word " + text + "."});
+  relay_out("word", {text, std::to_string(word.front().x), std::to_string(word.front().y), ""});
   for (const auto& connection : accepted->connections) {
     say(table, "connection made: " + connection.word);
-    relay(table, "speak|Connection made " + connection.word + ".");
+    relay_out("speak", {"Connection made " + connection.word + "."});
   }
   say(table, "total score: " + points + ".");
   if (total >= 30) {
     ++shared.spellpoints;
     table.out.play("spell.ogg");
   }
-  relay(table, "speak|Total score: " + points + ".");
+  relay_out("speak", {"Total score: " + points + "."});
 
   shared.turn = 1;
   shared.placed.clear();
   add_to_score(shared, total);
-  relay(table, "score|" + name + "|" + points);
+  relay_out("score", {name, points});
 
   const auto drawn = refill_rack(table, shared.rack);
   if (!drawn) return KeyResult::consumed;
   say(table, "You draw " + *drawn + " from the bag.");
   shared.words.push_back({text, word.front().x, word.front().y});
-  if (shared.mode == "online") {
+  if (online_game) {
     table.out.send("nextturn\n");
   } else if (shared.mode == "offline") {
     held.unlock();

@@ -9,7 +9,7 @@
 
 #include "geometry.hpp"
 #include "key_branches.hpp"
-#include "relay_line.hpp"
+#include "protocol.hpp"
 #include "turn_support.hpp"
 
 namespace gameplay {
@@ -103,7 +103,7 @@ KeyResult send_chat_line(BoardKeys& keys, const Key&) {
   }
   if (!online) return KeyResult::passed_on;
   const std::string text = keys.ui.ask("What would you like to say?");
-  if (!text.empty()) keys.table.out.send(server_command("chat " + one_line(text)));
+  if (!text.empty()) keys.table.out.send(online::server_command("chat ", text));
   return KeyResult::passed_on;
 }
 

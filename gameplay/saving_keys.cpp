@@ -6,7 +6,7 @@
 
 #include "game_saving.hpp"
 #include "key_branches.hpp"
-#include "relay_line.hpp"
+#include "protocol.hpp"
 #include "turn_support.hpp"
 
 namespace gameplay {
@@ -21,7 +21,7 @@ constexpr const char* failure_caption = "Oh no!";
 // board screen is already destroyed, so leaving goes on regardless.
 void leave_server(BoardKeys& keys, const std::shared_ptr<lorekeep::Connection>& connection) {
   try {
-    keys.table.out.send(relay_line("quit", {""}));
+    keys.table.out.send(online::relay_line("quit", {""}));
   } catch (const std::exception&) {
   }
   try {

@@ -17,7 +17,7 @@
 #include "cell_name.hpp"
 #include "geometry.hpp"
 #include "key_branches.hpp"
-#include "relay_line.hpp"
+#include "protocol.hpp"
 #include "turn_support.hpp"
 
 namespace gameplay {
@@ -91,8 +91,8 @@ Cast square_cast(const lorekeep::State& shared, int code, std::string sound, std
   Cast cast;
   cast.sound = sound;
   cast.sentence = std::move(sentence);
-  cast.lines = {relay_line("speak", {relayed}), relay_line("play", {sound}),
-                relay_line("setvalue", {std::to_string(x), std::to_string(y), std::to_string(code)})};
+  cast.lines = {online::relay_line("speak", {relayed}), online::relay_line("play", {sound}),
+                online::relay_line("setvalue", {std::to_string(x), std::to_string(y), std::to_string(code)})};
   return cast;
 }
 
@@ -141,8 +141,8 @@ Cast cast_ward(lorekeep::State& shared, Dice& dice) {
   cast.sound = "ward.ogg";
   cast.sentence =
       "Protected from fire, scourge of the undead. May this ward protect you from curses on a turn! " + phrase;
-  cast.lines = {relay_line("speak", {shared.username + " casts a ward of protection."}),
-                relay_line("play", {"ward.ogg"})};
+  cast.lines = {online::relay_line("speak", {shared.username + " casts a ward of protection."}),
+                online::relay_line("play", {"ward.ogg"})};
   return cast;
 }
 
@@ -160,11 +160,11 @@ Cast cast_blast(lorekeep::State& shared, Dice& dice) {
   Cast cast;
   cast.sound = "blast.ogg";
   cast.sentence_after_lines = true;
-  cast.lines = {relay_line("speak", {shared.username + " casts blasting rack."}), relay_line("play", {"blast.ogg"})};
+  cast.lines = {online::relay_line("speak", {shared.username + " casts blasting rack."}), online::relay_line("play", {"blast.ogg"})};
   lorekeep::Bag bag = shared.letters;
   for (char letter : shared.rack) {
     ++bag[letter];
-    cast.lines.push_back(relay_line("replace", {std::string(1, letter)}));
+    cast.lines.push_back(online::relay_line("replace", {std::string(1, letter)}));
   }
   const lorekeep::Bag returned = bag;
   lorekeep::Rack rack;
@@ -175,7 +175,7 @@ Cast cast_blast(lorekeep::State& shared, Dice& dice) {
     --bag[*letter];
     rack.push_back(*letter);
     drawn += std::string(1, *letter) + ", ";
-    cast.lines.push_back(server_command("remove " + std::string(1, *letter)));
+    cast.lines.push_back(online::server_command("remove ", std::string(1, *letter)));
   }
   shared.letters = shared.mode == "online" ? returned : std::move(bag);
   shared.rack = std::move(rack);

@@ -95,10 +95,12 @@ class KeyTest : public turns_test::TurnsTest {
 
   // Letters already on the board, along x from (x, y) or along y.
   static void lay(std::string_view word, int x, int y, char direction = 'h') {
-    for (char c : word) {
-      shared().board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = c;
-      (direction == 'h' ? x : y) += 1;
-    }
+    turns_test::lay(shared().board, word, x, y, direction);
+  }
+  // Makes the game an online one with the player alone in the scores.
+  static void go_online() {
+    shared().mode = "online";
+    shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
   }
   static void cursor(int x, int y) {
     shared().x = x;
@@ -119,7 +121,7 @@ class KeyTest : public turns_test::TurnsTest {
     }
   }
   static void use_words(std::initializer_list<std::string> words) {
-    sd::_DAWG.store(sd::Dawg::from_words(std::vector<std::string>(words)));
+    sd::_DAWG.store(small_dictionary(words));
   }
 
   ScriptedUi ui_;

@@ -33,8 +33,7 @@ class QuitGame : public key_test::KeyTest {
  protected:
   QuitGame() { lay("cat", 6, 6); }
   void go_online() {
-    shared().mode = "online";
-    shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
+    KeyTest::go_online();
     connection_ = std::make_shared<ClosingConnection>(out);
     shared().socket = connection_;
   }

@@ -24,10 +24,6 @@ class ReviewKeys : public key_test::KeyTest {
     for (Key key : keys) EXPECT_EQ(press(key), KeyResult::consumed);
     return out.spoken();
   }
-  void go_online() {
-    shared().mode = "online";
-    shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
-  }
 };
 
 TEST_F(ReviewKeys, ChatWithNothingReceived) {

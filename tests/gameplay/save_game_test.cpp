@@ -63,8 +63,7 @@ TEST_F(SaveGame, FileNamesCarryTheMonthAndTheDayWithoutALeadingZero) {
 }
 
 TEST_F(SaveGame, RefusedOnlineAndOutsideTheTurnBeforeAnyFolderIsChosen) {
-  shared().mode = "online";
-  shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
+  go_online();
   EXPECT_EQ(press(ctrl_s), KeyResult::consumed);
   EXPECT_EQ(ui_.calls, std::vector<std::string>{"inform Um?: Online games cannot be saved."});
   EXPECT_TRUE(out.events().empty());

@@ -34,10 +34,6 @@ class Spells : public key_test::KeyTest {
   int& code() { return shared().values[3][4]; }
   std::string next_phrase() { return std::string(lorekeep::magic_words[twin_.roll(0, 6)]) + "!"; }
   int next_position() { return twin_.roll(0, 3); }
-  void go_online() {
-    shared().mode = "online";
-    shared().userscores = lorekeep::ScoreMap{{"Ann", 0}};
-  }
 
   gameplay::Dice twin_{7};
 };
