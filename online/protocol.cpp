@@ -1,18 +1,23 @@
 #include "protocol.hpp"
 
-#include "relay_line.hpp"
-
 #include <charconv>
 #include <limits>
 #include <system_error>
 
 namespace online {
 
+std::string one_line(std::string_view text) {
+  std::string field(text);
+  for (char& c : field)
+    if (c == '\r' || c == '\n') c = ' ';
+  return field;
+}
+
 std::string client_line(std::string_view text) {
   if (text.ends_with('\n')) text.remove_suffix(1);
   if (text.ends_with('\r')) text.remove_suffix(1);
   std::string line;
-  line += gameplay::one_line(text);
+  line += one_line(text);
   line += '\n';
   return line;
 }
@@ -22,7 +27,7 @@ std::string client_line(std::string_view text) {
 // framed.
 std::string server_command(std::string_view command, std::string_view argument) {
   std::string text(command);
-  text += gameplay::one_line(argument);
+  text += one_line(argument);
   return client_line(text);
 }
 
@@ -34,7 +39,7 @@ std::string joined(std::string_view head, std::string_view kind,
   text += kind;
   for (std::string_view field : fields) {
     text += '|';
-    text += gameplay::one_line(field);
+    text += one_line(field);
   }
   return text;
 }

@@ -30,6 +30,10 @@ class LineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// `text` with every CR and LF made a blank, so that a field (a player's
+// name, a typed text) can never start a line of its own.
+std::string one_line(std::string_view text);
+
 // A client line as it goes on the wire: `text` with any CR or LF inside it
 // turned into a blank (so no text can start a second line), ended by one
 // LF. A text that already ends in LF keeps that one as its end.
