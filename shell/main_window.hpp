@@ -116,7 +116,6 @@ class Mywin : public wxFrame {
   // has its own flag, which its worker holds, so a task that outlives the
   // window or its run writes into its own flag and nowhere else.
   std::shared_ptr<std::atomic<int>> okay;
-  std::string recv;
   Action success;
   Action notsuccess;
   wxWeakRef<wxPanel> splashpanel;
