@@ -16,9 +16,7 @@ namespace shell {
 Mywin::Mywin(wxWindow* parent, const wxString& title, gameplay::Table table,
              std::string settings_file)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, restored_size, wxDEFAULT_FRAME_STYLE),
-      output_(table.out),
       settings_file_(std::move(settings_file)),
-      workers_(table.workers),
       table_(table),
       good_dict_(lorekeep::State{}.dict) {
   set_accessible_name(this, "Runewright.");

@@ -104,8 +104,8 @@ class Mywin : public wxFrame {
   // until now goes quiet, and stops grid writes from workers.
   void leave_game();
 
-  Output& output() { return output_; }
-  Workers& workers() { return workers_; }
+  Output& output() { return table_.out; }
+  Workers& workers() { return table_.workers; }
   gameplay::Table& table() { return table_; }
 
   wxWeakRef<wxPanel> panel;
@@ -116,7 +116,6 @@ class Mywin : public wxFrame {
   // has its own flag, which its worker holds, so a task that outlives the
   // window or its run writes into its own flag and nowhere else.
   std::shared_ptr<std::atomic<int>> okay;
-  std::string recv;
   Action success;
   Action notsuccess;
   wxWeakRef<wxPanel> splashpanel;
@@ -147,9 +146,7 @@ class Mywin : public wxFrame {
   // Lets workers' grid writes reach the board grid, on the GUI thread.
   void show_cells_from_workers();
 
-  Output& output_;
   std::string settings_file_;
-  Workers& workers_;
   gameplay::Table table_;
   // The last dictionary choice that loaded, so that a failed load does not
   // leave a choice in the settings file that fails at every start.

@@ -37,7 +37,7 @@ void Mywin::splash(Action success_action, Action failure_action, Task launchthre
 
   // The flag is stored after everything else the task did, so whoever sees
   // it set also sees the task's effects.
-  workers_.start([flag = okay, task = std::move(launchthread)] {
+  workers().start([flag = okay, task = std::move(launchthread)] {
     bool succeeded = false;
     try {
       succeeded = task();

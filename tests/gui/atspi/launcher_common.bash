@@ -17,13 +17,28 @@ launcher_setup() {  # launcher_setup SCRIPT GAME-FOLDER
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 }
 
+# A private home and configuration folder, and speech sent to the socket
+# $work/SOCKET-NAME (nothing listens there unless the script starts it).
+private_home() {  # private_home SOCKET-NAME
+  mkdir -p "$work/home" "$work/config"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  export SPEECHD_ADDRESS="unix_socket:$work/$1"
+}
+
+# Starts the program from FOLDER, its output in $work/stdout and
+# $work/stderr, and sets `program` to its process.
+start_program() {  # start_program FOLDER
+  (cd "$1" && exec "$game/runewright" >"$work/stdout" 2>"$work/stderr") &
+  program=$!
+  pids+=("$program")
+}
+
 # A private home and a folder $work/run to start the game from, holding
 # links to the named files of the game folder; no voice (speaking fails
 # inside the game's handlers, which it survives).
 game_folder() {  # game_folder FILE...
-  mkdir -p "$work/home" "$work/config" "$work/run"
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-  export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
+  private_home no-speech
+  mkdir -p "$work/run"
   local f
   for f in "$@"; do ln -s "$game/$f" "$work/run/$f"; done
 }

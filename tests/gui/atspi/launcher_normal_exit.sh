@@ -7,14 +7,9 @@ set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
 launcher_setup "$0" "$1"
 
-mkdir -p "$work/home" "$work/config"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 # No voice: speaking fails inside the game's handlers, which it survives.
-export SPEECHD_ADDRESS="unix_socket:$work/no-speech"
-
-(cd "$game" && exec ./runewright >"$work/stdout" 2>"$work/stderr") &
-program=$!
-pids+=("$program")
+private_home no-speech
+start_program "$game"
 
 atspi node "Main Menu." || fail "the main menu did not appear"
 focus_window 'Runewright\. By Quillfen\.'

@@ -10,18 +10,14 @@ set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
 launcher_setup "$0" "$1"
 
-mkdir -p "$work/home" "$work/config"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-export SPEECHD_ADDRESS="unix_socket:$work/speech"
+private_home speech
 said="$work/said"
 : >"$said"
 /usr/bin/python3 "$here/speech_recorder.py" "$work/speech" "$said" &
 pids+=("$!")
 for _ in $(seq 1 50); do [ -S "$work/speech" ] && break; sleep 0.1; done
 
-(cd "$game" && exec ./runewright >"$work/stdout" 2>"$work/stderr") &
-program=$!
-pids+=("$program")
+start_program "$game"
 
 heard=0  # lines of the log already matched
 # Waits (up to $2 seconds, 10 by default) until the sentence $1 is said

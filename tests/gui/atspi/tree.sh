@@ -32,9 +32,7 @@ keys() {
   xdotool key --clearmodifiers --delay 100 "$@"
 }
 
-(cd "$work/run" && exec "$game/runewright" >"$work/stdout" 2>"$work/stderr") &
-program=$!
-pids+=("$program")
+start_program "$work/run"
 
 tree field "$program" "$waiting" "$waiting_pattern" ||
   fail "the please-wait screen is not as it should be"

@@ -18,8 +18,7 @@ for _ in $(seq 1 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 
-(cd "$work/run" && exec "$game/runewright" >"$work/stdout" 2>"$work/stderr") &
-pids+=("$!")
+start_program "$work/run"
 
 find_window 'Runewright\. By Quillfen\.'
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "shown_windows.hpp"
+
 namespace window_test {
 
 // Answers the file chooser (or the folder chooser) with `path`, as a
@@ -23,15 +25,12 @@ class FileChooser {
 
  private:
   void answer() {
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-      auto* widget = GTK_WIDGET(item->data);
-      if (!GTK_IS_FILE_CHOOSER_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+    for_each_shown_window(GTK_TYPE_FILE_CHOOSER_DIALOG, [this](GtkWidget* widget) {
       auto* chooser = GTK_FILE_CHOOSER(widget);
       title_ = gtk_window_get_title(GTK_WINDOW(widget));
       if (path_.empty()) {
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
-        continue;
+        return;
       }
       gchar* chosen = gtk_file_chooser_get_filename(chooser);
       const bool holds_path = chosen && path_ == chosen;
@@ -40,8 +39,7 @@ class FileChooser {
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
       else
         gtk_file_chooser_set_filename(chooser, path_.c_str());
-    }
-    g_list_free(windows);
+    });
   }
 
   std::string path_;

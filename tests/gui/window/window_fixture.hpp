@@ -25,6 +25,7 @@
 #include "recorded_pauses.hpp"
 #include "recording_output.hpp"
 #include "settings_file.hpp"
+#include "shown_windows.hpp"
 #include "workers.hpp"
 
 namespace window_test {
@@ -113,11 +114,8 @@ class MessageBoxes {
 
  private:
   void answer() {
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-      auto* widget = GTK_WIDGET(item->data);
-      if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
-      if (g_object_get_data(G_OBJECT(widget), "answered")) continue;
+    for_each_shown_window(GTK_TYPE_MESSAGE_DIALOG, [this](GtkWidget* widget) {
+      if (g_object_get_data(G_OBJECT(widget), "answered")) return;
       g_object_set_data(G_OBJECT(widget), "answered", widget);
       gchar* text = nullptr;
       GtkMessageType type = GTK_MESSAGE_OTHER;
@@ -128,8 +126,7 @@ class MessageBoxes {
       if (on_box_) on_box_();
       const bool yes_no = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_YES);
       gtk_dialog_response(GTK_DIALOG(widget), yes_no ? yes_no_answer : GTK_RESPONSE_OK);
-    }
-    g_list_free(windows);
+    });
   }
 
   std::function<void()> on_box_;
