@@ -148,7 +148,7 @@ KeyResult confirm_word(BoardKeys& keys, const Key&) {
   say(table, "You draw " + *drawn + " from the bag.");
   shared.words.push_back({text, word.front().x, word.front().y});
   if (online_game) {
-    table.out.send("nextturn\n");
+    table.out.send(online::server_command("nextturn"));
   } else if (shared.mode == "offline") {
     held.unlock();
     keys.start_dragons();

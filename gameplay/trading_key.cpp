@@ -1,6 +1,7 @@
 // T gives the selected rack letter back to the bag for another one, and
 // ends the turn.
 #include "key_branches.hpp"
+#include "protocol.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 
@@ -47,7 +48,7 @@ KeyResult trade_letter(BoardKeys& keys, const Key&) {
   ++shared.letters[traded];
   --shared.letters[*drawn];
   relay(table, std::string("trade|") + traded + "|" + *drawn);
-  if (shared.mode == "online") table.out.send("nextturn\n");
+  if (shared.mode == "online") table.out.send(online::server_command("nextturn"));
   slot = *drawn;
   shared.turn = 1;
   shared.placed.clear();
