@@ -6,6 +6,7 @@
 
 #include "bag.hpp"
 #include "speaking.hpp"
+#include "worker_start.hpp"
 
 namespace gameplay {
 
@@ -79,13 +80,6 @@ void shpeel(Table& table, Generation::Number game) {
   say(table.out, "Alright, lets go! You start.");
 }
 
-void start_introduction(Table& table) {
-  const Generation::Number game = table.generation.current();
-  table.workers.start([table, game] {
-    GameOutput out(table.out, table.generation, game);
-    Table own = table.with_output(out);
-    shpeel(own, game);
-  });
-}
+void start_introduction(Table& table) { start_for_current_game(table, shpeel); }
 
 }  // namespace gameplay
