@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bag.hpp"
 #include "speaking.hpp"
+#include "turn_support.hpp"
 #include "worker_start.hpp"
 
 namespace gameplay {
@@ -23,7 +23,7 @@ std::optional<char> draw_onto(const Table& table, Generation::Number game, RackO
   if (!table.generation.is_current(game)) return std::nullopt;
   auto* rack = rack_of(lorekeep::state());
   if (!rack || rack->size() >= full_rack) return std::nullopt;
-  const auto letter = engine::draw_and_take();
+  const auto letter = draw_tile(table.dice);
   if (letter) rack->push_back(*letter);
   return letter;
 }
