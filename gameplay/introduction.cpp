@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "speaking.hpp"
 #include "turn_support.hpp"
