@@ -94,15 +94,13 @@ class DragonsTurn {
       say(table_, "The dragon chooses to trade.");
     }
     auto held = hold_current();
-    auto& bag = shared().letters;
     // Drawn before the old tile goes back, so the tile given up cannot come
     // straight back.
-    const auto drawn = pick_tile(bag, table_.dice);
+    const auto drawn = draw_tile(table_.dice);
     if (!drawn) finish_game();
     auto& rack = rack_of(dragon);
-    --bag[*drawn];
     if (slot < rack.size()) {
-      ++bag[rack[slot]];
+      ++shared().letters[rack[slot]];
       rack[slot] = *drawn;
     } else {
       rack.push_back(*drawn);

@@ -2,10 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "bag.hpp"
 #include "speaking.hpp"
+#include "turn_support.hpp"
+#include "worker_start.hpp"
 
 namespace gameplay {
 
@@ -22,7 +22,7 @@ std::optional<char> draw_onto(const Table& table, Generation::Number game, RackO
   if (!table.generation.is_current(game)) return std::nullopt;
   auto* rack = rack_of(lorekeep::state());
   if (!rack || rack->size() >= full_rack) return std::nullopt;
-  const auto letter = engine::draw_and_take();
+  const auto letter = draw_tile(table.dice);
   if (letter) rack->push_back(*letter);
   return letter;
 }
@@ -79,13 +79,6 @@ void shpeel(Table& table, Generation::Number game) {
   say(table.out, "Alright, lets go! You start.");
 }
 
-void start_introduction(Table& table) {
-  const Generation::Number game = table.generation.current();
-  table.workers.start([table, game] {
-    GameOutput out(table.out, table.generation, game);
-    Table own = table.with_output(out);
-    shpeel(own, game);
-  });
-}
+void start_introduction(Table& table) { start_for_current_game(table, shpeel); }
 
 }  // namespace gameplay

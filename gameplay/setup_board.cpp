@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "speaking.hpp"
+#include "turn_support.hpp"
 
 namespace gameplay {
 
@@ -73,18 +74,18 @@ std::string board_rows(const lorekeep::Codes& values) {
 void deal_new_board(Table& table, lorekeep::State& g, int plrs) {
   g.values = deal_square_codes(table.dice);
   const bool online = g.mode == "online";
-  if (online) table.out.send("send start|" + std::to_string(plrs) + "|" + board_rows(g.values) + "\n");
+  relay(table, "start|" + std::to_string(plrs) + "|" + board_rows(g.values));
   std::vector<char> extras;
   for (int player = 0; player < plrs; ++player) {
     const char letter = static_cast<char>('a' + table.dice.roll(0, 25));
-    if (online) table.out.send(std::string("send replace|") + letter + "\n");
+    relay(table, std::string("replace|") + letter);
     extras.push_back(letter);
     ++g.letters[letter];
   }
   const std::string sentence = extra_letters_sentence(plrs, extras);
   if (online) {
     say(table.out, sentence);
-    table.out.send("send speak|" + sentence + "\n");
+    relay(table, "speak|" + sentence);
   } else {
     g.pre = sentence;
   }

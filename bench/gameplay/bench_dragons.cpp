@@ -7,6 +7,7 @@
 // measured turn starts again from that position.
 #include "dictionary.hpp"
 #include "plain_data.hpp"
+#include "setup_board.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 
@@ -37,11 +38,8 @@ class NoPauses final : public gameplay::Pauses {
 // Twice the usual letters, as in a game of many players, so the bag lasts
 // through the play-out and every measured turn.
 lorekeep::Bag doubled_bag() {
-  constexpr std::string_view usual = "aaaaaaaaabbccddddeeeeeeeeeeeeffggghhiiiiiiiiijkllllmmnnnnnn"
-                                     "oooooooopprrrrrrssssttttttuuuuvvwwxyyz";
-  lorekeep::Bag bag;
-  for (char letter = 'a'; letter <= 'z'; ++letter) bag[letter] = 0;
-  for (char letter : usual) bag[letter] += 2;
+  lorekeep::Bag bag = gameplay::starting_bag;
+  for (auto& [letter, count] : bag) count *= 2;
   return bag;
 }
 

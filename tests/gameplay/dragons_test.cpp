@@ -76,7 +76,7 @@ TEST_F(DragonsTurn, WordThroughABoardLetterOverAMysteryAndACurse) {
                                    "speak Total score: " + std::to_string(points) + " points.",
                                    "refresh", "speak It is your turn."});
   EXPECT_EQ(out.events(), expected);
-  EXPECT_EQ(pauses.taken, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(pauses.taken(), (std::vector<int>{1, 1, 1}));
 
   // Only the new tiles left the rack; the board's "t" took nothing.
   EXPECT_EQ(after.airack[0], letters_of("tzzzzee"));
@@ -116,7 +116,7 @@ TEST_F(DragonsTurn, DragonWithoutAWordTradesAndTheNextFollowsAtOnce) {
               ElementsAre("speak It is dragon 1's turn.", "speak The dragon chooses to trade.",
                           "speak It is dragon 2's turn.", "speak The dragon chooses to trade.",
                           "speak It is your turn."));
-  EXPECT_EQ(pauses.taken, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(pauses.taken(), (std::vector<int>{1, 1, 1}));
   const auto after = now();
   for (const auto& rack : after.airack) {
     EXPECT_EQ(rack.size(), 7u);
@@ -156,18 +156,19 @@ TEST_F(DragonsTurn, BagRunningOutEndsTheGameAtOnce) {
   for (const Case& c : {Case{"refill", "catqqqq", 1, 5}, Case{"trade", "qqqqqqq", 0, 7}}) {
     SCOPED_TRACE(c.name);
     out.clear();
-    pauses.taken.clear();
+    test_support::RecordedPauses case_pauses;
+    gameplay::Table case_table{out, case_pauses, dice, generation, workers};
     position(empty_board(), plain_codes(), {"cat"});
     dragons({c.first_rack, "catqqqq"}, bag_of({{'e', c.tiles}}));
 
-    gameplay::run_ai(table);
+    gameplay::run_ai(case_table);
 
     const auto spoken = out.spoken();
     EXPECT_EQ(spoken.back(), "There are no more letters in the bag, so the game is over!");
     EXPECT_THAT(spoken, ::testing::Not(::testing::Contains("It is dragon 2's turn.")));
     EXPECT_THAT(spoken, ::testing::Not(::testing::Contains("It is your turn.")));
     EXPECT_THAT(out.events(), ::testing::Not(::testing::Contains("refresh")));
-    EXPECT_EQ(pauses.taken, (std::vector<int>{1, 1}));
+    EXPECT_EQ(case_pauses.taken(), (std::vector<int>{1, 1}));
     const auto after = now();
     EXPECT_EQ(after.turn, -1);
     EXPECT_EQ(after.airack[0].size(), c.first_rack_after);

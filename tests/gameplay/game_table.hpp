@@ -8,6 +8,7 @@
 #include "lorekeep.hpp"
 #include "recorded_pauses.hpp"
 #include "recording_output.hpp"
+#include "turns_fixture.hpp"
 #include "workers.hpp"
 
 namespace gameplay_test {
@@ -30,10 +31,6 @@ class GameTable : public ::testing::Test {
   gameplay::Table table{output, pauses, dice, generation, workers};
 };
 
-inline int tiles_in(const lorekeep::Bag& bag) {
-  int total = 0;
-  for (const auto& [letter, count] : bag) total += count;
-  return total;
-}
+using turns_test::tiles_in;
 
 }  // namespace gameplay_test

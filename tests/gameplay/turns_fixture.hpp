@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game_context.hpp"
+#include "recorded_pauses.hpp"
 #include "recording_output.hpp"
 #include "shared_position.hpp"
 #include "small_dictionary.hpp"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace turns_test {
-
-class NoPauses final : public gameplay::Pauses {
- public:
-  void pause(int seconds) override { taken.push_back(seconds); }
-  std::vector<int> taken;
-};
 
 // A board with `word` laid from (x, y) along x ('h') or y ('v').
 inline void lay(lorekeep::Board& board, std::string_view word, int x, int y, char dir = 'h') {
@@ -82,7 +77,7 @@ class TurnsTest : public ::testing::Test {
   }
 
   test_support::RecordingOutput out;
-  NoPauses pauses;
+  test_support::RecordedPauses pauses;
   gameplay::Dice dice{7};
   gameplay::Generation generation;
   shell::Workers workers;
