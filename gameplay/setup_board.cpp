@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "protocol.hpp"
 #include "speaking.hpp"
 #include "turn_support.hpp"
 
@@ -61,20 +62,10 @@ lorekeep::Codes deal_square_codes(Dice& dice) {
   return values;
 }
 
-// Column by column, each code a digit, each column ended by "b".
-std::string board_rows(const lorekeep::Codes& values) {
-  std::string rows;
-  for (const auto& column : values) {
-    for (int code : column) rows += static_cast<char>('0' + code);
-    rows += 'b';
-  }
-  return rows;
-}
-
 void deal_new_board(Table& table, lorekeep::State& g, int plrs) {
   g.values = deal_square_codes(table.dice);
   const bool online = g.mode == "online";
-  relay(table, "start|" + std::to_string(plrs) + "|" + board_rows(g.values));
+  relay(table, "start|" + std::to_string(plrs) + "|" + online::board_rows(g.values));
   std::vector<char> extras;
   for (int player = 0; player < plrs; ++player) {
     const char letter = static_cast<char>('a' + table.dice.roll(0, 25));
