@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,17 +41,46 @@ bool one_unbroken_line(const lorekeep::Board& board, const engine::Anchor& tiles
   return true;
 }
 
+bool laid_this_turn(const std::vector<lorekeep::PlacedTile>& placed, int x, int y) {
+  return std::ranges::any_of(placed, [&](const lorekeep::PlacedTile& p) { return p.x == x && p.y == y; });
+}
+
+// Why the turn's tiles reach nothing that was on the board before them, or
+// nothing when they do: the first word of a game covers the start square,
+// every later one lies beside an older letter. Each tile needed a
+// neighbour when it went down, but taking one back can strand the others.
+std::optional<std::string_view> contact_refusal(const lorekeep::Board& board,
+                                                const std::vector<lorekeep::PlacedTile>& placed) {
+  const auto old_letter = [&](int x, int y) {
+    return engine::occupied(board, x, y) && !laid_this_turn(placed, x, y);
+  };
+  bool board_had_letters = false;
+  for (int x = 0; x < lorekeep::board_size && !board_had_letters; ++x)
+    for (int y = 0; y < lorekeep::board_size && !board_had_letters; ++y) board_had_letters = old_letter(x, y);
+  if (!board_had_letters) {
+    if (laid_this_turn(placed, start_x, start_y)) return std::nullopt;
+    return "The first word must cover G7.";
+  }
+  for (const auto& tile : placed)
+    for (const auto& [x, y] : engine::surrounding_tiles(board, tile.x, tile.y))
+      if (old_letter(x, y)) return std::nullopt;
+  return "Your word must join the letters on the board.";
+}
+
 // What lay under each square of the main word before this turn: nothing
 // where a tile went down now, else the word's own letter.
 engine::OldContents before_this_turn(const engine::Anchor& word,
                                      const std::vector<lorekeep::PlacedTile>& placed) {
   engine::OldContents before;
-  for (const auto& tile : word) {
-    const bool laid_now = std::ranges::any_of(
-        placed, [&](const lorekeep::PlacedTile& p) { return p.x == tile.x && p.y == tile.y; });
-    before.push_back(laid_now ? '\0' : tile.letter);
-  }
+  for (const auto& tile : word) before.push_back(laid_this_turn(placed, tile.x, tile.y) ? '\0' : tile.letter);
   return before;
+}
+
+// The tiles stay where they are for the player to change the move.
+KeyResult refuse_move(Table& table, std::string_view reason) {
+  table.out.play("notok.ogg");
+  say(table, reason);
+  return KeyResult::passed_on;
 }
 
 void add_to_score(lorekeep::State& shared, int total) {
@@ -96,11 +126,9 @@ KeyResult confirm_word(BoardKeys& keys, const Key&) {
   }
   const char dir = engine::find_direction(shared.board, shared.placed);
   auto tiles = tiles_in_board_order(shared.placed, dir);
-  if (!one_unbroken_line(shared.board, tiles, dir)) {
-    table.out.play("notok.ogg");
-    say(table, "Your tiles must form one unbroken line.");
-    return KeyResult::passed_on;
-  }
+  if (!one_unbroken_line(shared.board, tiles, dir))
+    return refuse_move(table, "Your tiles must form one unbroken line.");
+  if (const auto refusal = contact_refusal(shared.board, shared.placed)) return refuse_move(table, *refusal);
   const engine::OldContents all_new(tiles.size(), '\0');
   const auto checked = dir == 'h' ? engine::score_word(tiles, all_new) : engine::score_word2(tiles, all_new);
   const auto* accepted = std::get_if<engine::WordScore>(&checked);

@@ -13,9 +13,6 @@ namespace gameplay {
 
 namespace {
 
-constexpr int start_x = 6;
-constexpr int start_y = 6;
-
 bool board_is_empty(const lorekeep::Board& board) {
   return std::ranges::all_of(board, [](const lorekeep::Column& column) {
     return std::ranges::all_of(column, [](char cell) { return cell == 0; });

@@ -13,6 +13,10 @@
 
 namespace gameplay {
 
+// The start square G7: the first tile of a game goes there.
+inline constexpr int start_x = 6;
+inline constexpr int start_y = 6;
+
 // Speaks `text`; when the voice fails the sentence is lost and the caller
 // goes on with its next step.
 void say(Table& table, std::string_view text);

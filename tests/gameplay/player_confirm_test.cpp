@@ -216,4 +216,63 @@ TEST_F(PlayerConfirming, TilesOffOneUnbrokenLineAreRefused) {
   EXPECT_EQ(out.spoken().front(), "You play the word tot.");
 }
 
+// Every tile needed a neighbour when it went down, but taking one back can
+// leave the rest touching nothing that was there before the turn.
+TEST_F(PlayerConfirming, AWordMustReachTheLettersBeforeIt) {
+  struct Tile {
+    char letter;
+    int x, y;
+  };
+  struct {
+    const char* name;
+    std::string old_word;  // along x from G7, "" for an empty board
+    std::vector<Tile> laid;
+    std::vector<Tile> taken_back;
+    std::string answer;  // the refusal, or the accepted word's sentence
+  } const cases[] = {
+      {"stranded beside the old word", "cat", {{'x', 9, 6}, {'a', 9, 7}, {'t', 9, 8}}, {{'x', 9, 6}},
+       "Your word must join the letters on the board."},
+      {"a first word off G7", "", {{'c', 6, 6}, {'a', 7, 6}, {'t', 8, 6}}, {{'c', 6, 6}},
+       "The first word must cover G7."},
+      {"a first word on G7", "", {{'a', 6, 6}, {'t', 7, 6}}, {}, "You play the word at."},
+      {"a first word that keeps G7", "", {{'a', 6, 6}, {'t', 7, 6}, {'s', 8, 6}}, {{'s', 8, 6}},
+       "You play the word at."},
+      {"down from an old letter", "cat", {{'a', 6, 7}, {'t', 6, 8}}, {}, "You play the word cat."},
+      {"old letter between new tiles", "o", {{'t', 6, 6}, {'t', 8, 6}}, {}, "You play the word tot."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_words({"at", "cat", "tot"});
+    for (auto& column : shared().board) column.fill(0);
+    shared().placed.clear();
+    shared().turn = 0;
+    shared().letters = bag_of({{'e', 5}});
+    if (!c.old_word.empty()) lay(c.old_word, c.old_word == "o" ? 7 : 6, 6);
+    shared().rack = rack_of("xcatts");
+    for (const Tile& tile : c.laid) lay_with_keys(std::string(1, tile.letter), tile.x, tile.y);
+    for (const Tile& tile : c.taken_back) {
+      cursor(tile.x, tile.y);
+      ASSERT_EQ(press(Key{gameplay::key_back}), KeyResult::consumed);
+    }
+    const auto placed = shared().placed;
+    const auto rack = shared().rack;
+    const auto board = shared().board;
+    out.clear();
+
+    EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
+
+    if (c.answer.starts_with("You play")) {
+      EXPECT_EQ(out.spoken().front(), c.answer);
+      EXPECT_EQ(shared().turn, 1);
+      continue;
+    }
+    EXPECT_EQ(out.events(), (std::vector<std::string>{"play notok.ogg", "speak " + c.answer}));
+    EXPECT_EQ(shared().placed, placed);
+    EXPECT_EQ(shared().rack, rack);
+    EXPECT_EQ(shared().board, board);
+    EXPECT_EQ(shared().turn, 0);
+  }
+  EXPECT_EQ(dragons_started_, 4);
+}
+
 }  // namespace
