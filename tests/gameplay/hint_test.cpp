@@ -50,6 +50,15 @@ TEST_F(Hint, AnswersForTheBoardAsItIs) {
   }
 }
 
+TEST_F(Hint, OfAllTheWordsFoundTheBestIsTheAnswer) {
+  // On an empty board the search finds the words in the dictionary's
+  // order: "at" (2 points), "cat" (5), "ta" (2).
+  position(empty_board(), plain_codes(), {"at", "cat", "ta"});
+  rack({'t', 'a', 'c'});
+  gameplay::hint(table);
+  EXPECT_THAT(out.events(), ::testing::ElementsAre("speak You could play the word cat, with the c at G7."));
+}
+
 TEST_F(Hint, OnABoardWithLettersTheFirstWordOfFifteenPointsIsTheAnswer) {
   // "zo" across row 8 is found first and is worth 21; "zo" down column H
   // is worth 31 but comes later in the search.

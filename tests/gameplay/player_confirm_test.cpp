@@ -275,4 +275,28 @@ TEST_F(PlayerConfirming, AWordMustReachTheLettersBeforeIt) {
   EXPECT_EQ(dragons_started_, 4);
 }
 
+// A held ward takes the curses off the word for its scoring and is spent.
+TEST_F(PlayerConfirming, AHeldWardShieldsTheWordFromItsCurses) {
+  use_words({"ab"});
+  shared().letters = bag_of({{'e', 5}});
+  shared().wards = 1;
+  code(6, 6) = 6;
+  code(7, 6) = 6;
+  shared().rack = rack_of("ab");
+  lay_with_keys("ab", 6, 6);
+  out.clear();
+  press(confirm_key);
+  EXPECT_EQ(out.events(), (std::vector<std::string>{
+                               "play ok.ogg",
+                               "play ward.ogg",
+                               "speak You play the word ab.",
+                               "speak total score: 4.",
+                               "speak You draw e, e,  from the bag.",
+                           }));
+  EXPECT_EQ(shared().wards, 0);
+  EXPECT_EQ(std::get<lorekeep::ScoreList>(shared().userscores)[0], 4);
+  EXPECT_EQ(code(6, 6), 6);
+  EXPECT_EQ(code(7, 6), 6);
+}
+
 }  // namespace
