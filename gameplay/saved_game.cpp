@@ -34,6 +34,8 @@ constexpr std::size_t items_without_words = words_item;
 constexpr std::size_t rack_slots = 7;
 constexpr std::size_t most_dragons = 10;
 constexpr int last_square = lorekeep::board_size - 1;
+// The level of a dragon whose save does not give one.
+constexpr int usual_level = 2;
 
 [[noreturn]] void refuse(const std::string& what) {
   throw SavedGameError("the saved game's " + what + " is damaged");
@@ -168,11 +170,24 @@ std::vector<lorekeep::PlacedTile> read_placed(const Value& value, const lorekeep
   return placed;
 }
 
+int level_of(const Value& value) { return integer_in(value, 1, 3, "dragons' levels"); }
+
 std::vector<int> read_levels(const Value& value, std::size_t dragons) {
   const auto& levels = list_of(value, "dragons' levels");
   if (levels.size() != dragons) refuse("dragons' levels");
   std::vector<int> out;
-  for (const Value& level : levels) out.push_back(integer_in(level, 1, 3, "dragons' levels"));
+  for (const Value& level : levels) out.push_back(level_of(level));
+  return out;
+}
+
+// A save of 11 items has levels but no words, and its levels need not
+// match its dragons: a dragon without a level plays at the usual one, and
+// levels beyond the dragons belong to no one.
+std::vector<int> read_levels_of_older_save(const Value& value, std::size_t dragons) {
+  const auto& levels = list_of(value, "dragons' levels");
+  std::vector<int> out(dragons, usual_level);
+  for (std::size_t dragon = 0; dragon < std::min(dragons, levels.size()); ++dragon)
+    out[dragon] = level_of(levels[dragon]);
   return out;
 }
 
@@ -244,10 +259,15 @@ SavedGame read_saved_game(const Value& value) {
   game.placed = read_placed(items[placed_item], game.board, game.rack);
   game.wards = integer_in(items[wards_item], 0, INT_MAX, "wards");
   game.spellpoints = integer_in(items[spell_points_item], 0, INT_MAX, "spell points");
-  game.aidifficulty = items.size() >= items_without_words
-                          ? read_levels(items[levels_item], game.airack.size())
-                          : std::vector<int>(game.airack.size(), 2);
-  if (items.size() == items_of_a_full_save) game.words = read_words(items[words_item]);
+  const std::size_t dragons = game.airack.size();
+  if (items.size() == items_of_a_full_save) {
+    game.aidifficulty = read_levels(items[levels_item], dragons);
+    game.words = read_words(items[words_item]);
+  } else if (items.size() == items_without_words) {
+    game.aidifficulty = read_levels_of_older_save(items[levels_item], dragons);
+  } else {
+    game.aidifficulty.assign(dragons, usual_level);
+  }
   return game;
 }
 

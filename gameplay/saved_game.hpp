@@ -33,7 +33,7 @@ struct SavedGame {
   std::vector<lorekeep::PlacedTile> placed;
   int wards = 0;
   int spellpoints = 0;
-  // One level per dragon: level 2 for each when the file has none.
+  // One level per dragon: level 2 for a dragon the file gives none.
   std::vector<int> aidifficulty;
   // Empty when the file has none.
   std::vector<lorekeep::WordEntry> words;

@@ -77,6 +77,30 @@ TEST_F(LoadGame, AnOlderSaveWithoutWordsOrLevelsLoadsWithNoWordsAndLevelTwo) {
   EXPECT_EQ(g().computerverb, "dragon");
 }
 
+// A save of 11 items gives each dragon its level from item 10 where it
+// has one and the usual level 2 where not; levels beyond the dragons are
+// left out.
+TEST_F(LoadGame, AnOlderSavesLevelsAreFittedToTheDragons) {
+  const struct {
+    const char* name;
+    Value levels;
+    std::vector<int> loaded;
+  } cases[] = {
+      {"as many as the dragons", Value::array({3, 1}), {3, 1}},
+      {"one short", Value::array({3}), {3, 2}},
+      {"none", Value::array(), {2, 2}},
+      {"one too many", Value::array({3, 1, 2}), {3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value eleven = test_support::saved_game_value();
+    eleven.erase(11);
+    eleven[10] = c.levels;
+    load(eleven);
+    EXPECT_EQ(g().aidifficulty, c.loaded);
+  }
+}
+
 struct Damage {
   const char* name;
   std::function<void(Value&)> apply;
@@ -144,6 +168,11 @@ const Damage damages[] = {
     {"LevelFour", [](Value& v) { v[10][0] = 4; }},
     {"LevelZero", [](Value& v) { v[10][0] = 0; }},
     {"LevelsOneShort", [](Value& v) { v[10].erase(1); }},
+    {"OlderSaveLevelFour",
+     [](Value& v) {
+       v.erase(11);
+       v[10][1] = 4;
+     }},
     {"WordNotOfLetters", [](Value& v) { v[11][0][0] = "Cat"; }},
     {"WordEmpty", [](Value& v) { v[11][0][0] = ""; }},
     {"WordOffTheBoard", [](Value& v) { v[11][0][1][1] = 15; }},
