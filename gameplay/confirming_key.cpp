@@ -3,6 +3,7 @@
 #include "geometry.hpp"
 #include "key_branches.hpp"
 #include "protocol.hpp"
+#include "tally.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 #include "word_check.hpp"
@@ -83,17 +84,14 @@ KeyResult refuse_move(Table& table, std::string_view reason) {
   return KeyResult::passed_on;
 }
 
-void add_to_score(lorekeep::State& shared, int total) {
-  if (auto* list = std::get_if<lorekeep::ScoreList>(&shared.userscores)) {
-    list->at(0) += total;
-    return;
-  }
+// Offline the first score; online the player's own entry, made on the
+// first word.
+int& own_score(lorekeep::State& shared) {
+  if (auto* list = std::get_if<lorekeep::ScoreList>(&shared.userscores)) return list->at(0);
   auto& map = std::get<lorekeep::ScoreMap>(shared.userscores);
   const auto entry = std::ranges::find(map, shared.username, &std::pair<std::string, int>::first);
-  if (entry != map.end())
-    entry->second += total;
-  else
-    map.emplace_back(shared.username, total);
+  if (entry != map.end()) return entry->second;
+  return map.emplace_back(shared.username, 0).second;
 }
 
 // Fills every slot whose tile went down, lowest slot first. Returns the
@@ -161,14 +159,14 @@ KeyResult confirm_word(BoardKeys& keys, const Key&) {
   }
   say(table, "total score: " + points + ".");
   if (total >= 30) {
-    ++shared.spellpoints;
+    add_to_tally(shared.spellpoints, 1);
     table.out.play("spell.ogg");
   }
   relay_out("speak", {"Total score: " + points + "."});
 
   shared.turn = 1;
   shared.placed.clear();
-  add_to_score(shared, total);
+  add_to_tally(own_score(shared), total);
   relay_out("score", {name, points});
 
   const auto drawn = refill_rack(table, shared.rack);

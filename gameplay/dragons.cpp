@@ -2,6 +2,7 @@
 // for its rack, or trades a letter when there is none, and then the turn
 // passes back to the player.
 #include "move_generator.hpp"
+#include "tally.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 #include "worker_start.hpp"
@@ -122,7 +123,7 @@ class DragonsTurn {
       if (old.at(k) != '\0') continue;
       if (auto it = std::find(rack.begin(), rack.end(), tile.letter); it != rack.end()) rack.erase(it);
     }
-    std::get<lorekeep::ScoreList>(state.userscores).at(dragon + 1) += points;
+    add_to_tally(std::get<lorekeep::ScoreList>(state.userscores).at(dragon + 1), points);
     say(table_, "Dragon " + number + " plays: " + move.word);
     for (const auto& connection : move.score.connections) say(table_, "Connection: " + connection.word);
     say(table_, "Total score: " + std::to_string(points) + " points.");

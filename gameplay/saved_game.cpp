@@ -1,5 +1,7 @@
 #include "saved_game.hpp"
 
+#include "tally.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -131,7 +133,7 @@ lorekeep::ScoreList read_scores(const Value& value, std::size_t dragons) {
   const auto& scores = list_of(value, "scores");
   if (scores.size() != dragons + 1) refuse("scores");
   lorekeep::ScoreList out;
-  for (const Value& score : scores) out.push_back(any_integer(score, "scores"));
+  for (const Value& score : scores) out.push_back(integer_in(score, -tally_bound, tally_bound, "scores"));
   return out;
 }
 
@@ -257,8 +259,8 @@ SavedGame read_saved_game(const Value& value) {
   game.letters = read_bag(items[bag_item]);
   game.values = read_codes(items[codes_item]);
   game.placed = read_placed(items[placed_item], game.board, game.rack);
-  game.wards = integer_in(items[wards_item], 0, INT_MAX, "wards");
-  game.spellpoints = integer_in(items[spell_points_item], 0, INT_MAX, "spell points");
+  game.wards = integer_in(items[wards_item], 0, tally_bound, "wards");
+  game.spellpoints = integer_in(items[spell_points_item], 0, tally_bound, "spell points");
   const std::size_t dragons = game.airack.size();
   if (items.size() == items_of_a_full_save) {
     game.aidifficulty = read_levels(items[levels_item], dragons);

@@ -4,7 +4,8 @@
 // The file holds one list of 12 items: board, rack, dragons' racks, turn,
 // scores, bag, square codes, tiles put down this turn, wards, spell
 // points, dragons' levels, words. Files of 10 or 11 items (written before
-// the levels and the words were saved) load too.
+// the levels and the words were saved) load too. Scores lie within
+// ±tally_bound, wards and spell points between 0 and tally_bound.
 #pragma once
 
 #include "game_context.hpp"

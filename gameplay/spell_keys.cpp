@@ -18,6 +18,7 @@
 #include "geometry.hpp"
 #include "key_branches.hpp"
 #include "protocol.hpp"
+#include "tally.hpp"
 #include "turn_support.hpp"
 
 namespace gameplay {
@@ -135,7 +136,7 @@ Cast cast_magic(lorekeep::State& shared, Dice& dice, const std::array<Magic, 4>&
 }
 
 Cast cast_ward(lorekeep::State& shared, Dice& dice) {
-  ++shared.wards;
+  add_to_tally(shared.wards, 1);
   const std::string phrase = magic_phrase(dice);
   Cast cast;
   cast.sound = "ward.ogg";

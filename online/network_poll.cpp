@@ -3,6 +3,7 @@
 #include "bag.hpp"
 #include "lobby.hpp"
 #include "server_connection.hpp"
+#include "tally.hpp"
 #include "turn_support.hpp"
 
 #include <algorithm>
@@ -274,13 +275,12 @@ void NetworkPoll::score(const ServerLine& line) {
   const int points = line.number(2);
   ScoreMap& scores = online_scores(lorekeep::state());
   auto found = entry_of(scores, name);
-  if (found == scores.end()) {
-    scores.emplace_back(name, points);
-    return;
-  }
-  int total = 0;
-  if (__builtin_add_overflow(found->second, points, &total)) throw LineError("the score overflows");
-  found->second = total;
+  const auto total = gameplay::checked_sum(found == scores.end() ? 0 : found->second, points);
+  if (!total) throw LineError("the score of " + name + " would pass the bound");
+  if (found == scores.end())
+    scores.emplace_back(name, *total);
+  else
+    found->second = *total;
 }
 
 void NetworkPoll::trade(const ServerLine& line) {

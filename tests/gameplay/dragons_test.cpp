@@ -145,6 +145,29 @@ TEST_F(DragonsTurn, OfEqualTopScoresTheLaterFoundWordIsPlayed) {
                                        test_support::CellWrite{8, 6, "t"}));
 }
 
+TEST_F(DragonsTurn, AScoreAtTheBoundStaysThere) {
+  constexpr int bound = 1'000'000'000;
+  auto cursed = plain_codes();
+  for (int x = 6; x <= 8; ++x) cursed[static_cast<std::size_t>(x)][6] = 6;
+  const struct {
+    lorekeep::Codes codes;
+    int score;  // before and after the word
+    int points;
+  } cases[] = {{plain_codes(), bound, 5}, {cursed, -bound, -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    out.clear();
+    position(empty_board(), c.codes, {"cat"});
+    dragons({"catqqqq"}, bag_of({{'e', 10}}));
+    change([&](lorekeep::State& shared) { shared.userscores = lorekeep::ScoreList{0, c.score}; });
+
+    gameplay::run_ai(table);
+
+    EXPECT_THAT(out.spoken(), ::testing::Contains("Total score: " + std::to_string(c.points) + " points."));
+    EXPECT_EQ(std::get<lorekeep::ScoreList>(now().userscores), (lorekeep::ScoreList{0, c.score}));
+  }
+}
+
 TEST_F(DragonsTurn, BagRunningOutEndsTheGameAtOnce) {
   struct Case {
     const char* name;

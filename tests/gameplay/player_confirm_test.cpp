@@ -299,4 +299,50 @@ TEST_F(PlayerConfirming, AHeldWardShieldsTheWordFromItsCurses) {
   EXPECT_EQ(code(7, 6), 6);
 }
 
+// No tally passes the bound, however far a saved game or the server took
+// it: the word still counts as played, and the tally stays at the bound.
+TEST_F(PlayerConfirming, TalliesAtTheBoundStayThere) {
+  constexpr int bound = 1'000'000'000;
+  struct {
+    const char* mode;
+    std::string word;
+    std::vector<int> codes;  // under the word's squares from G7 along x
+    int score;               // before and after the word
+  } const cases[] = {
+      {"offline", "fez", {3, 0, 0}, bound},  // 30 points
+      {"offline", "ab", {6, 6}, -bound},     // -4 points
+      {"online", "fez", {3, 0, 0}, bound},
+      {"online", "ab", {6, 6}, -bound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.word);
+    for (auto& column : shared().board) column.fill(0);
+    shared().turn = 0;
+    shared().letters = bag_of({{'e', 5}});
+    shared().spellpoints = bound;
+    if (std::string(c.mode) == "online") {
+      go_online();
+      shared().userscores = lorekeep::ScoreMap{{"Ann", c.score}};
+    } else {
+      shared().mode = "offline";
+      shared().userscores = lorekeep::ScoreList{c.score, 0};
+    }
+    shared().rack = rack_of(c.word);
+    for (std::size_t i = 0; i < c.codes.size(); ++i) code(6 + static_cast<int>(i), 6) = c.codes[i];
+    use_words({c.word});
+    lay_with_keys(c.word, 6, 6);
+    out.clear();
+
+    EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
+
+    EXPECT_EQ(shared().spellpoints, bound);
+    if (std::string(c.mode) == "online") {
+      EXPECT_EQ(std::get<lorekeep::ScoreMap>(shared().userscores), (lorekeep::ScoreMap{{"Ann", c.score}}));
+    } else {
+      EXPECT_EQ(std::get<lorekeep::ScoreList>(shared().userscores), (lorekeep::ScoreList{c.score, 0}));
+    }
+    EXPECT_EQ(shared().turn, 1);
+  }
+}
+
 }  // namespace

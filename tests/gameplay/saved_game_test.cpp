@@ -101,6 +101,18 @@ TEST_F(LoadGame, AnOlderSavesLevelsAreFittedToTheDragons) {
   }
 }
 
+// Each tally may stand at the bound; only beyond it is the save damaged.
+TEST_F(LoadGame, TalliesAtTheBoundLoad) {
+  Value value = test_support::saved_game_value();
+  value[4] = Value::array({1'000'000'000, -1'000'000'000, 0});
+  value[8] = 1'000'000'000;
+  value[9] = 1'000'000'000;
+  load(plain_data::deserialise(plain_data::serialise(value)));
+  EXPECT_EQ(std::get<lorekeep::ScoreList>(g().userscores), (lorekeep::ScoreList{1'000'000'000, -1'000'000'000, 0}));
+  EXPECT_EQ(g().wards, 1'000'000'000);
+  EXPECT_EQ(g().spellpoints, 1'000'000'000);
+}
+
 struct Damage {
   const char* name;
   std::function<void(Value&)> apply;
@@ -163,7 +175,15 @@ const Damage damages[] = {
     {"PlacedTwice", [](Value& v) { v[7].push_back(v[7][0]); }},
     {"EmptiedSlotWithoutItsTile", [](Value& v) { v[1][0] = 0; }},
     {"PlacedOfThreeFields", [](Value& v) { v[7][0].erase(3); }},
+    {"ScoreAtTheIntLimit", [](Value& v) { v[4][0] = 2147483647; }},
+    {"ScoreAtTheNegativeIntLimit", [](Value& v) { v[4][2] = -2147483647 - 1; }},
+    {"ScoreBeyondTheBound", [](Value& v) { v[4][1] = 1'000'000'001; }},
+    {"ScoreBelowTheBound", [](Value& v) { v[4][1] = -1'000'000'001; }},
     {"WardsBelowZero", [](Value& v) { v[8] = -1; }},
+    {"WardsAtTheIntLimit", [](Value& v) { v[8] = 2147483647; }},
+    {"WardsBeyondTheBound", [](Value& v) { v[8] = 1'000'000'001; }},
+    {"SpellPointsAtTheIntLimit", [](Value& v) { v[9] = 2147483647; }},
+    {"SpellPointsBeyondTheBound", [](Value& v) { v[9] = 1'000'000'001; }},
     {"SpellPointsAText", [](Value& v) { v[9] = "2"; }},
     {"LevelFour", [](Value& v) { v[10][0] = 4; }},
     {"LevelZero", [](Value& v) { v[10][0] = 0; }},

@@ -177,6 +177,15 @@ TEST_F(Spells, WardsAccumulateAndTheLastPointEndsTheCasting) {
   EXPECT_EQ(shared().wards, 2);
 }
 
+TEST_F(Spells, AWardAtTheBoundLeavesTheWardsThere) {
+  constexpr int bound = 1'000'000'000;
+  shared().wards = bound;
+  EXPECT_EQ(press(ctrl('B')), KeyResult::passed_on);
+  EXPECT_EQ(shared().wards, bound);
+  EXPECT_EQ(shared().spellpoints, 4);
+  EXPECT_EQ(out.played(), std::vector<std::string>{"ward.ogg"});
+}
+
 // Online the square is named for the others by its spoken name (column 9
 // is "j") while the code line carries its column and row.
 TEST_F(Spells, OnlineLinesFollowTheLocalSentence) {

@@ -101,6 +101,10 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
       {"score|Quill|-5", [] { g().userscores = ScoreMap{{"Quill", 3}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", -2}})); }},
       {"score|Bob|-3", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", -3}})); }},
+      {"score|Quill|1", [] { g().userscores = ScoreMap{{"Quill", 999'999'999}}; },
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1'000'000'000}})); }},
+      {"score|Bob|-1000000000", nullptr,
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", -1'000'000'000}})); }},
       {"quit|Bob", [] { g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}})); }},
       {"quit|Bob",
@@ -217,6 +221,11 @@ TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
       {"score|Bob|1.5", nullptr},
       {"score|Bob", nullptr},
       {"score|Quill|1", [] { g().userscores = ScoreMap{{"Quill", 2147483647}}; }},
+      {"score|Quill|1", [] { g().userscores = ScoreMap{{"Quill", 1'000'000'000}}; }},
+      {"score|Quill|-1", [] { g().userscores = ScoreMap{{"Quill", -1'000'000'000}}; }},
+      {"score|Bob|1000000001", nullptr},
+      {"score|Bob|-1000000001", nullptr},
+      {"score|Bob|2147483647", nullptr},
       {"speak|\xFF", nullptr},
       {"chat|\xC3", nullptr},
       {"play|nosuch.ogg", nullptr},
@@ -243,6 +252,7 @@ TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
     EXPECT_EQ(g().board, was.board);
     EXPECT_EQ(g().values, was.values);
     EXPECT_EQ(g().words, was.words);
+    EXPECT_EQ(g().userscores, was.userscores);
     EXPECT_TRUE(out.events().empty());
     EXPECT_TRUE(set_ups.empty());
     EXPECT_TRUE(g().chat.empty());
