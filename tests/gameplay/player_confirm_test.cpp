@@ -30,6 +30,17 @@ class PlayerConfirming : public key_test::KeyTest {
     out.clear();
     ui_.calls.clear();
   }
+  // `word` laid with the keys on an empty board from G7 along x, over the
+  // square codes `codes`, for the player to confirm.
+  void lay_first_word(const std::string& word, const std::vector<int>& codes) {
+    for (auto& column : shared().board) column.fill(0);
+    shared().turn = 0;
+    shared().rack = rack_of(word);
+    for (std::size_t i = 0; i < codes.size(); ++i) code(6 + static_cast<int>(i), 6) = codes[i];
+    use_words({word});
+    lay_with_keys(word, 6, 6);
+    out.clear();
+  }
 };
 
 TEST_F(PlayerConfirming, NothingLaidYet) {
@@ -114,15 +125,9 @@ TEST_F(PlayerConfirming, TotalsAndTheSpellPoint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
-    for (auto& column : shared().board) column.fill(0);
-    shared().turn = 0;
     shared().spellpoints = 2;
     shared().userscores = lorekeep::ScoreList{10, 0};
-    shared().rack = rack_of(c.word);
-    for (std::size_t i = 0; i < c.codes.size(); ++i) code(6 + static_cast<int>(i), 6) = c.codes[i];
-    use_words({c.word});
-    lay_with_keys(c.word, 6, 6);
-    out.clear();
+    lay_first_word(c.word, c.codes);
     press(confirm_key);
     const auto spoken = out.spoken();
     EXPECT_NE(std::find(spoken.begin(), spoken.end(), "total score: " + std::to_string(c.total) + "."),
@@ -277,14 +282,9 @@ TEST_F(PlayerConfirming, AWordMustReachTheLettersBeforeIt) {
 
 // A held ward takes the curses off the word for its scoring and is spent.
 TEST_F(PlayerConfirming, AHeldWardShieldsTheWordFromItsCurses) {
-  use_words({"ab"});
   shared().letters = bag_of({{'e', 5}});
   shared().wards = 1;
-  code(6, 6) = 6;
-  code(7, 6) = 6;
-  shared().rack = rack_of("ab");
-  lay_with_keys("ab", 6, 6);
-  out.clear();
+  lay_first_word("ab", {6, 6});
   press(confirm_key);
   EXPECT_EQ(out.events(), (std::vector<std::string>{
                                "play ok.ogg",
@@ -316,8 +316,6 @@ TEST_F(PlayerConfirming, TalliesAtTheBoundStayThere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.word);
-    for (auto& column : shared().board) column.fill(0);
-    shared().turn = 0;
     shared().letters = bag_of({{'e', 5}});
     shared().spellpoints = bound;
     if (std::string(c.mode) == "online") {
@@ -327,11 +325,7 @@ TEST_F(PlayerConfirming, TalliesAtTheBoundStayThere) {
       shared().mode = "offline";
       shared().userscores = lorekeep::ScoreList{c.score, 0};
     }
-    shared().rack = rack_of(c.word);
-    for (std::size_t i = 0; i < c.codes.size(); ++i) code(6 + static_cast<int>(i), 6) = c.codes[i];
-    use_words({c.word});
-    lay_with_keys(c.word, 6, 6);
-    out.clear();
+    lay_first_word(c.word, c.codes);
 
     EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
 
