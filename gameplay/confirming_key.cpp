@@ -166,6 +166,7 @@ KeyResult confirm_word(BoardKeys& keys, const Key&) {
 
   shared.turn = 1;
   shared.placed.clear();
+  word_played();
   add_to_tally(own_score(shared), total);
   relay_out("score", {name, points});
 

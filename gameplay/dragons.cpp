@@ -19,7 +19,8 @@ constexpr std::size_t full_rack = 7;
 
 // The game was left or replaced: the turn stops without another effect.
 struct GameLeft {};
-// A draw found the bag empty and the game has ended.
+// The game has ended: a draw found the bag empty, or nobody played a word
+// for too long.
 struct GameOver {};
 
 class DragonsTurn {
@@ -106,6 +107,7 @@ class DragonsTurn {
     } else {
       rack.push_back(*drawn);
     }
+    if (trade_made(table_)) throw GameOver{};
   }
 
   void play(std::size_t dragon, const std::string& number, const engine::WordCandidate& move) {
@@ -116,6 +118,7 @@ class DragonsTurn {
     const engine::OldContents old = engine::place_word(state.board, move.anchor);
     const int points = recalculate(table_, move.anchor, move.direction, 0, old);
     state.words.push_back({move.word, move.anchor.front().x, move.anchor.front().y});
+    word_played();
     auto& rack = rack_of(dragon);
     for (std::size_t k = 0; k < move.anchor.size(); ++k) {
       const auto& tile = move.anchor[k];

@@ -334,6 +334,7 @@ void load_saved_game(Table& table, SavedGame game) {
   g.computerverb = g.computers > 1 ? "dragons" : "dragon";
   g.last_viewed = -1;
   g.pre.clear();
+  g.turns_without_word = 0;
 }
 
 }  // namespace gameplay

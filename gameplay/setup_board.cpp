@@ -42,6 +42,7 @@ void reset_for_new_game(lorekeep::State& g) {
   g.wup = 0;
   g.x = 6;
   g.y = 6;
+  g.turns_without_word = 0;
 }
 
 // Puts 5 to 7 squares of each special code on distinct plain squares.

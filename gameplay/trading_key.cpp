@@ -54,6 +54,7 @@ KeyResult trade_letter(BoardKeys& keys, const Key&) {
   shared.placed.clear();
   shared.last_viewed = -1;
   if (shared.mode == "offline") {
+    if (trade_made(table)) return KeyResult::consumed;
     held.unlock();
     keys.start_dragons();
   }

@@ -1,6 +1,7 @@
 // What happens to a word once the word check has accepted it: its mystery
-// squares are revealed, it is scored a last time with the curses under it,
-// and a draw from an empty bag ends the game.
+// squares are revealed and it is scored a last time with the curses under
+// it; and how a game ends: a draw from an empty bag, or rounds on end in
+// which nobody plays a word.
 #include "cell_name.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
@@ -9,6 +10,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -97,13 +99,38 @@ int recalculate(Table& table, engine::Anchor anchor, char dir, int wards,
   return std::get<engine::WordScore>(result).points;
 }
 
-void end_game(Table& table) {
-  say(table, "There are no more letters in the bag, so the game is over!");
+namespace {
+
+// How many rounds without a word end an offline game.
+constexpr int rounds_without_word = 3;
+
+// Every end of a game: why it ended, and no turn after it.
+void close_game(Table& table, std::string_view reason) {
+  say(table, reason);
   {
     auto held = lorekeep::hold();
     lorekeep::state().turn = -1;
   }
   relay(table, "endgame|");
+}
+
+}  // namespace
+
+void end_game(Table& table) { close_game(table, "There are no more letters in the bag, so the game is over!"); }
+
+void word_played() {
+  auto held = lorekeep::hold();
+  lorekeep::state().turns_without_word = 0;
+}
+
+bool trade_made(Table& table) {
+  auto held = lorekeep::hold();
+  auto& shared = lorekeep::state();
+  // A round is the player's turn and one turn of each dragon.
+  const auto players = static_cast<long long>(shared.airack.size()) + 1;
+  if (++shared.turns_without_word < rounds_without_word * players) return false;
+  close_game(table, "Nobody has played a word for three rounds, so the game is over!");
+  return true;
 }
 
 }  // namespace gameplay

@@ -22,6 +22,17 @@ int recalculate(Table& table, engine::Anchor anchor, char dir, int wards,
 // A draw found the bag empty: the game is over.
 void end_game(Table& table);
 
+// Offline, every turn ends in a word or a trade; these keep count of the
+// trades since the last word, so that a game nobody can move in still
+// ends. Both take lorekeep::hold() and change the shared state, so a
+// worker calls them only for its own, current game.
+//
+// A word was played, the player's or a dragon's.
+void word_played();
+// A turn ended in a trade. Once nobody has played a word for three whole
+// rounds the game ends, as end_game ends it; returns whether it did.
+bool trade_made(Table& table);
+
 // The whole dragons' turn, on the calling thread (a worker's body).
 void run_ai(Table& table);
 // Starts run_ai on a worker of the current game: it goes quiet, and changes

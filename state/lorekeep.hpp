@@ -128,6 +128,10 @@ struct State {
   int wup = 0;
   int x = 6;
   int y = 6;
+  // Offline: the turns in a row that ended in a trade since a word was
+  // last played. Every new or loaded game starts it again from 0; it is
+  // not part of a saved game.
+  int turns_without_word = 0;
 };
 
 // The one instance, owned for the life of the process.

@@ -272,6 +272,7 @@ TEST_F(DragonsTurn, AWorkerOfALeftGameChangesNothingInTheNextOne) {
       shared.userscores = lorekeep::ScoreList{0, 0, 0};
       shared.words.clear();
       shared.letters = bag_of({{'q', 20}});
+      shared.turns_without_word = 2;
       next_game = shared;
     }
     const auto heard_before = out.events();
@@ -285,6 +286,7 @@ TEST_F(DragonsTurn, AWorkerOfALeftGameChangesNothingInTheNextOne) {
     EXPECT_EQ(after.userscores, next_game.userscores);
     EXPECT_EQ(after.letters, next_game.letters);
     EXPECT_THAT(after.words, IsEmpty());
+    EXPECT_EQ(after.turns_without_word, 2);
     EXPECT_EQ(out.events(), heard_before);
   }
 }

@@ -29,6 +29,7 @@ TEST_F(LoadGame, AFullSaveBecomesTheGameWithTheCursorOnTheStartSquare) {
   g().last_viewed = 5;
   g().pre = "As there are 5 players...";
   g().chat = {"kept"};
+  g().turns_without_word = 5;
   const auto before = generation.current();
   load(test_support::saved_game_value());
   const auto& s = g();
@@ -57,6 +58,7 @@ TEST_F(LoadGame, AFullSaveBecomesTheGameWithTheCursorOnTheStartSquare) {
   EXPECT_EQ(s.computerverb, "dragons");
   EXPECT_EQ(s.last_viewed, -1);
   EXPECT_EQ(s.pre, "");
+  EXPECT_EQ(s.turns_without_word, 0);
   EXPECT_EQ(s.chat, std::vector<std::string>{"kept"});
 }
 

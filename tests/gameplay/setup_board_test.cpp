@@ -43,6 +43,7 @@ TEST_F(SetUpBoard, ClearsEveryPerGameValueAndOpensTheNextGame) {
     s.y = 9;
     s.turn = 1;
     s.airack = {{'q'}};
+    s.turns_without_word = 5;
   }
   const auto before = generation.current();
   setup_board(table, 2);
@@ -52,6 +53,7 @@ TEST_F(SetUpBoard, ClearsEveryPerGameValueAndOpensTheNextGame) {
   EXPECT_EQ(s.chatpos, 0);
   EXPECT_EQ(s.last_viewed, -1);
   EXPECT_EQ(s.spellpoints + s.wards + s.wup, 0);
+  EXPECT_EQ(s.turns_without_word, 0);
   EXPECT_EQ(s.x, 6);
   EXPECT_EQ(s.y, 6);
   EXPECT_EQ(s.board, lorekeep::Board(15, lorekeep::Column{}));
