@@ -2,6 +2,7 @@
 
 #include "bag.hpp"
 #include "lobby.hpp"
+#include "received_chat.hpp"
 #include "server_connection.hpp"
 #include "turn_support.hpp"
 
@@ -227,7 +228,7 @@ void NetworkPoll::do_start(const ServerLine& line) {
   open();
 }
 
-void NetworkPoll::chat(const ServerLine& line) { lorekeep::state().chat.push_back(line.text(1)); }
+void NetworkPoll::chat(const ServerLine& line) { keep_chat_text(lorekeep::state(), line.text(1)); }
 
 void NetworkPoll::secondmenu(const ServerLine&) { hook(hooks_.show_game_room, "show the game room")(); }
 
