@@ -2,6 +2,7 @@
 
 #include "bag.hpp"
 #include "lobby.hpp"
+#include "received_chat.hpp"
 #include "server_connection.hpp"
 #include "tally.hpp"
 #include "turn_support.hpp"
@@ -92,11 +93,19 @@ const NetworkPoll::KindEffect NetworkPoll::effects[] = {
     {"endgame", &NetworkPoll::endgame},
 };
 
-NetworkPoll::NetworkPoll(gameplay::Table table, PollHooks hooks)
-    : table_(table), hooks_(std::move(hooks)) {}
+NetworkPoll::NetworkPoll(gameplay::Table table, PollHooks hooks, TickBudget budget)
+    : table_(table), hooks_(std::move(hooks)), budget_(std::move(budget)) {}
 
 void NetworkPoll::tick() {
   if (stopped_) return;
+  receive();
+  apply_waiting_lines();
+  // What the server sent before it went is applied first, however many
+  // ticks that takes.
+  if (server_gone_ && !recv_.has_line()) connection_lost();
+}
+
+void NetworkPoll::receive() {
   std::shared_ptr<lorekeep::Connection> connection;
   {
     auto held = lorekeep::hold();
@@ -105,25 +114,29 @@ void NetworkPoll::tick() {
   try {
     if (!server_gone_ && connection && recv_.has_room()) recv_.append(connection->receive());
   } catch (const ConnectionLost&) {
-    // What the server sent before it went is still applied first.
     server_gone_ = true;
   } catch (...) {
     // Any other failure to receive is no data.
   }
-  try {
-    while (!stopped_) {
-      std::optional<ServerLine> line = recv_.next();
-      if (!line) break;
+}
+
+// A failing line costs only itself: anyone in the game can send lines that
+// fail, and the lines behind them must not wait a tick for each.
+void NetworkPoll::apply_waiting_lines() {
+  const TickBudget::Clock::time_point until = budget_.now() + budget_.length;
+  while (!stopped_) {
+    std::optional<ServerLine> line = recv_.next();
+    if (!line) break;
+    try {
       apply(*line);
+    } catch (const ConnectionLost&) {
+      connection_lost();
+      return;
+    } catch (...) {
+      // The line is dropped; the next one goes on.
     }
-  } catch (const ConnectionLost&) {
-    connection_lost();
-    return;
-  } catch (...) {
-    // The failed line is gone; the ones after it wait for the next tick.
-    return;
+    if (budget_.now() >= until) return;
   }
-  if (server_gone_) connection_lost();
 }
 
 void NetworkPoll::apply(const ServerLine& line) {
@@ -216,7 +229,7 @@ void NetworkPoll::do_start(const ServerLine& line) {
   open();
 }
 
-void NetworkPoll::chat(const ServerLine& line) { lorekeep::state().chat.push_back(line.text(1)); }
+void NetworkPoll::chat(const ServerLine& line) { keep_chat_text(lorekeep::state(), line.text(1)); }
 
 void NetworkPoll::secondmenu(const ServerLine&) { hook(hooks_.show_game_room, "show the game room")(); }
 

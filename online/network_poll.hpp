@@ -8,6 +8,7 @@
 #include "lorekeep.hpp"
 #include "protocol.hpp"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,14 +42,24 @@ struct PollHooks {
 // The most players a started game may have.
 inline constexpr int most_players = 1000;
 
+// How long one tick may go on applying lines before it hands the GUI
+// thread back, and the clock that measures it (tests bring their own).
+struct TickBudget {
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds length{50};
+  std::function<Clock::time_point()> now = Clock::now;
+};
+
 class NetworkPoll {
  public:
-  NetworkPoll(gameplay::Table table, PollHooks hooks);
+  NetworkPoll(gameplay::Table table, PollHooks hooks, TickBudget budget = {});
 
-  // One tick: one receive from lorekeep's socket, then every complete line
-  // in order. A line that fails ends the tick (the lines after it wait for
-  // the next). A lost connection is said once, after the lines received
-  // before it, and the poll stops.
+  // One tick: one receive from lorekeep's socket, then the complete lines
+  // in order. A line that fails is dropped and the next one applied. Once
+  // the tick's budget is spent, the lines still waiting are left, in
+  // order, for the next tick; at least one line is applied each tick. A
+  // lost connection is said once, after every line received before it,
+  // and the poll stops.
   void tick();
   // Applies one line by its kind; throws LineError (or whatever the Output
   // or a hook throws) when it cannot.
@@ -90,6 +101,9 @@ class NetworkPoll {
   void word(const ServerLine& line);
   void endgame(const ServerLine& line);
 
+  void receive();
+  // Applies the lines that wait until none is left or the budget is spent.
+  void apply_waiting_lines();
   void send(const std::string& line);
   void connection_lost();
   template <class Hook>
@@ -97,6 +111,7 @@ class NetworkPoll {
 
   gameplay::Table table_;
   PollHooks hooks_;
+  TickBudget budget_;
   LineBuffer recv_;
   bool stopped_ = false;
   // The connection is gone; the lines already received are applied before

@@ -227,9 +227,9 @@ std::optional<ServerLine> LineBuffer::next() {
   return line;
 }
 
-bool LineBuffer::has_room() const {
-  return size() < receive_limit || bytes_.find("\r\n", head_) == std::string::npos;
-}
+bool LineBuffer::has_line() const { return bytes_.find("\r\n", head_) != std::string::npos; }
+
+bool LineBuffer::has_room() const { return size() < receive_limit || !has_line(); }
 
 void LineBuffer::clear() {
   bytes_.clear();

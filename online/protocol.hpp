@@ -100,9 +100,11 @@ class LineBuffer {
   std::optional<ServerLine> next();
   void clear();
   std::size_t size() const { return bytes_.size() - head_; }
+  // Whether a complete line waits.
+  bool has_line() const;
   // Whether more bytes may come in: the buffer is under receive_limit, or
-  // holds no complete line yet. Lines that wait (each failing line ends a
-  // tick) hold back the next receive, so the buffer stays bounded.
+  // holds no complete line yet. Lines that wait (a tick that ran out of
+  // time) hold back the next receive, so the buffer stays bounded.
   bool has_room() const;
 
  private:

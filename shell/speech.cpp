@@ -84,6 +84,17 @@ void ignore_broken_pipes_on_this_thread() {
 
 void report_on_standard_error(const std::string& text) { std::cerr << text << std::endl; }
 
+// Texts reach the daemon as C strings inside its line protocol: a NUL would
+// end the text there, and a line end would break it into protocol lines.
+// Every control character is therefore said as the pause a blank makes;
+// the bytes of UTF-8 characters are all above them and stay as they are.
+std::string speakable(std::string_view text) {
+  std::string spoken(text);
+  for (char& c : spoken)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return spoken;
+}
+
 }  // namespace
 
 struct ScreenReaderSpeech::Channel {
@@ -194,7 +205,7 @@ void ScreenReaderSpeech::speak(std::string_view text) {
   {
     std::lock_guard lock(channel_->mutex);
     if (channel_->waiting.size() >= most_waiting) channel_->waiting.pop_front();
-    channel_->waiting.emplace_back(text);
+    channel_->waiting.push_back(speakable(text));
   }
   channel_->wake.notify_all();
 }

@@ -54,6 +54,8 @@ class ScreenReaderSpeech : public Speech {
   ScreenReaderSpeech(const ScreenReaderSpeech&) = delete;
   ScreenReaderSpeech& operator=(const ScreenReaderSpeech&) = delete;
 
+  // Every control character of `text` (NUL, tab, line ends and the rest
+  // below the blank) reaches the daemon as a blank.
   void speak(std::string_view text) override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <set>
@@ -23,7 +24,7 @@ class ScriptedConnection final : public lorekeep::Connection {
  public:
   void send(std::string_view bytes) override { sent.emplace_back(bytes); }
   std::string receive() override {
-    if (lost) throw online::ConnectionLost("gone");
+    if (lost || (closes_when_done && arrivals.empty())) throw online::ConnectionLost("gone");
     if (arrivals.empty()) return {};
     std::string next = arrivals.front();
     arrivals.pop_front();
@@ -34,17 +35,39 @@ class ScriptedConnection final : public lorekeep::Connection {
   std::deque<std::string> arrivals;
   std::vector<std::string> sent;
   bool lost = false;
+  // The server closes once it has sent every piece, as a real one that
+  // ends does: the receive after the last piece finds the connection gone.
+  bool closes_when_done = false;
   bool closed = false;
 };
 
-// Plays only the sounds an archive holds, as the real player does.
+// A clock that moves only when a test moves it, so how many lines a tick
+// applies follows from what the lines cost, never from the machine's speed.
+struct TestClock {
+  online::TickBudget budget() {
+    return {std::chrono::milliseconds(50), [this] { return now; }};
+  }
+  online::TickBudget::Clock::time_point now{};
+};
+
+// Plays only the sounds an archive holds, as the real player does. Each
+// text spoken costs `speaking` on the test's clock.
 class SoundsOutput final : public test_support::RecordingOutput {
  public:
+  explicit SoundsOutput(TestClock& clock) : clock_(clock) {}
   void play(std::string_view sound) override {
     if (!known.contains(std::string(sound))) throw std::runtime_error("no such sound");
     RecordingOutput::play(sound);
   }
+  void speak(std::string_view text) override {
+    clock_.now += speaking;
+    RecordingOutput::speak(text);
+  }
   std::set<std::string> known{"ok.ogg", "place.ogg", "swipe.ogg"};
+  std::chrono::milliseconds speaking{0};
+
+ private:
+  TestClock& clock_;
 };
 
 // A game table over `out`, with real pauses and seeded dice.
@@ -105,7 +128,8 @@ class PollTest : public ::testing::Test {
   }
 
   std::shared_ptr<ScriptedConnection> connection = std::make_shared<ScriptedConnection>();
-  SoundsOutput out;
+  TestClock clock;
+  SoundsOutput out{clock};
   TestTable parts{out};
   gameplay::Table& table = parts.table;
 
@@ -117,7 +141,7 @@ class PollTest : public ::testing::Test {
   std::vector<int> boards_opened;
   std::function<void(gameplay::Table&)> on_set_up;
 
-  online::NetworkPoll poll{table, recording_hooks()};
+  online::NetworkPoll poll{table, recording_hooks(), clock.budget()};
 };
 
 inline lorekeep::ScoreMap scores() { return std::get<lorekeep::ScoreMap>(lorekeep::state().userscores); }

@@ -2,6 +2,7 @@
 // that cannot be applied, and with a lost connection.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -155,7 +156,7 @@ TEST_F(PollTest, AVoiceThatFailsStopsNeitherTheTurnNorTheEnd) {
     void speak(std::string_view) override { throw shell::SpeechError("speech-dispatcher is gone"); }
   } mute;
   online_test::TestTable mute_parts{mute};
-  online::NetworkPoll mute_poll(mute_parts.table, recording_hooks());
+  online::NetworkPoll mute_poll(mute_parts.table, recording_hooks(), clock.budget());
   connection->arrivals = {"yourturn\r\n"};
   mute_poll.tick();
   EXPECT_EQ(g().rack.size(), 7u);
@@ -201,8 +202,8 @@ TEST_F(PollTest, StartSetsUpTheGivenBoardAndWaits) {
 }
 
 // Each bad line comes with a good one behind it: the bad one changes
-// nothing and ends the tick; the good one is applied at the next tick.
-TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
+// nothing and is dropped; the good one is applied in the same tick.
+TEST_F(PollTest, ALineThatCannotBeAppliedIsDroppedAndTheNextOneApplied) {
   const std::string good_board = online::board_rows(lorekeep::basevalues);
   const std::vector<std::pair<std::string, std::function<void()>>> bad{
       {"setvalue|15|0|1", nullptr},
@@ -255,17 +256,13 @@ TEST_F(PollTest, ALineThatCannotBeAppliedEndsTheTickAndTheRestWaits) {
     EXPECT_EQ(g().userscores, was.userscores);
     EXPECT_TRUE(out.events().empty());
     EXPECT_TRUE(set_ups.empty());
-    EXPECT_TRUE(g().chat.empty());
-    poll.tick();
     EXPECT_EQ(g().chat, Strings{"after"});
   }
 }
 
 TEST_F(PollTest, AGameLineWithNothingToShowItFails) {
-  online::NetworkPoll bare(table, {});
+  online::NetworkPoll bare(table, {}, clock.budget());
   connection->arrivals = {"secondmenu\r\ndo_start|2\r\ncopy|1\r\nchat|x\r\n"};
-  for (int tick = 0; tick < 3; ++tick) bare.tick();
-  EXPECT_TRUE(g().chat.empty());
   bare.tick();
   EXPECT_EQ(g().chat, Strings{"x"});
 }
@@ -279,16 +276,58 @@ TEST_F(PollTest, ALostConnectionIsSaidOnceAndThePollStops) {
   EXPECT_TRUE(poll.stopped());
 }
 
-// Lines that arrived before the server went away, waiting behind one that
-// failed, are still applied before the loss is said.
-TEST_F(PollTest, LinesReceivedBeforeTheServerWentAwayAreStillApplied) {
-  tick_with("speak|\xFF\r\nchat|last\r\n");
-  EXPECT_TRUE(g().chat.empty());
-  connection->lost = true;
+// Anyone in the game can send lines that fail ("send remove|A" reaches
+// every other player as "remove|A"); each costs only itself, and what
+// comes behind them, the loss of the connection too, is not held back.
+TEST_F(PollTest, ManyFailingLinesHoldBackNeitherTheGoodOneNorTheLoss) {
+  std::string bytes;
+  for (int line = 0; line < 100000; ++line) bytes += "remove|A\r\n";
+  bytes += "speak|behind the bad lines\r\n";
+  connection->arrivals = {bytes};
+  connection->closes_when_done = true;
   poll.tick();
-  EXPECT_EQ(g().chat, Strings{"last"});
-  EXPECT_EQ(out.spoken(), Strings{std::string(online::connection_lost_sentence)});
+  EXPECT_EQ(out.spoken(), Strings{"behind the bad lines"});
+  poll.tick();
+  EXPECT_EQ(out.spoken(), (Strings{"behind the bad lines", std::string(online::connection_lost_sentence)}));
   EXPECT_TRUE(poll.stopped());
+}
+
+// Lines that take long (here each spoken text costs time) hand the GUI
+// thread back once the tick's 50 ms are spent; the rest wait, in order,
+// and the loss of the connection is said only after every line that
+// arrived before it, however many ticks that takes.
+TEST_F(PollTest, LinesLeftWhenTheTickIsOutOfTimeComeNextTickAndBeforeTheLoss) {
+  struct Tick {
+    int heard;  // "1" to this number have been spoken
+    bool lost;  // and then the loss
+  };
+  struct Case {
+    int speaking_ms;
+    std::vector<Tick> ticks;
+  };
+  const std::vector<Case> cases{
+      {0, {{5, false}, {5, true}}},
+      {30, {{2, false}, {4, false}, {5, true}}},
+      {60, {{1, false}, {2, false}, {3, false}, {4, false}, {5, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speaking_ms);
+    online::NetworkPoll fresh(table, recording_hooks(), clock.budget());
+    out.clear();
+    out.speaking = std::chrono::milliseconds(c.speaking_ms);
+    connection->arrivals = {"speak|1\r\nspeak|2\r\nspeak|3\r\nspeak|4\r\nspeak|5\r\n"};
+    connection->closes_when_done = true;
+    for (const Tick& tick : c.ticks) {
+      fresh.tick();
+      Strings expected;
+      for (int n = 1; n <= tick.heard; ++n) expected.push_back(std::to_string(n));
+      if (tick.lost) expected.emplace_back(online::connection_lost_sentence);
+      EXPECT_EQ(out.spoken(), expected);
+      EXPECT_EQ(fresh.stopped(), tick.lost);
+    }
+    fresh.tick();
+    EXPECT_EQ(out.spoken().size(), 6u) << "the loss is said once";
+  }
 }
 
 TEST_F(PollTest, AFailedSendOfTheTurnIsSaidOnceAndThePollStops) {
@@ -308,17 +347,19 @@ TEST_F(PollTest, LeavingDropsWhatWaitsAndLaterTicksDoNothing) {
   EXPECT_TRUE(out.spoken().empty());
 }
 
-// A server that keeps sending lines that fail (one is taken out per tick)
-// is not read faster than the poll applies: what waits stays bounded, and
-// nothing is thrown away.
-TEST_F(PollTest, LinesThatKeepFailingDoNotGrowTheBufferWithoutBound) {
-  std::string failing;
-  while (failing.size() < online::receive_size - 16) failing += "speak|\xFF\r\n";
-  for (int piece = 0; piece < 30; ++piece) connection->arrivals.push_back(failing);
+// A server that sends lines faster than the poll has time to apply them
+// (here one per tick) is not read faster than that: what waits stays
+// bounded, and nothing is thrown away.
+TEST_F(PollTest, LinesThatWaitForTimeDoNotGrowTheBufferWithoutBound) {
+  out.speaking = std::chrono::milliseconds(60);
+  std::string slow;
+  while (slow.size() < online::receive_size - 16) slow += "speak|x\r\n";
+  for (int piece = 0; piece < 30; ++piece) connection->arrivals.push_back(slow);
   for (int tick = 0; tick < 30; ++tick) {
     poll.tick();
     ASSERT_LE(poll.recv().size(), online::receive_limit + online::receive_size);
   }
+  EXPECT_EQ(out.spoken().size(), 30u);
   EXPECT_FALSE(connection->arrivals.empty());
 }
 

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -127,6 +128,27 @@ TEST_F(SpeechChannel, TextsArriveOnceEachInCallOrderAcrossThreads) {
   }
   EXPECT_EQ(daemon_.connections(), 1) << "one connection for the whole run";
   EXPECT_TRUE(reports_.texts().empty());
+}
+
+// Texts go to the daemon as C strings inside its line protocol, whatever
+// they hold (a server's line, a chat text, a name from the settings file):
+// a NUL must not cut one short, nor a line end split it into protocol lines.
+TEST_F(SpeechChannel, ControlCharactersArriveAsBlanksAndOtherCharactersAsTheyAre) {
+  daemon_.start();
+  auto speech = open_channel();
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {std::string("before\0after", 12), "before after"},
+      {"a\x01" "b\tc\x1f" "d", "a b c d"},
+      {"two\r\nlines", "two  lines"},
+      {"cut\r\n.\r\nSPEAK", "cut  .  SPEAK"},
+      {"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~\x7F", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~\x7F"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [text, heard] : cases) {
+    speech->speak(text);
+    expected.push_back(heard);
+  }
+  EXPECT_TRUE(daemon_says(expected)) << ::testing::PrintToString(daemon_.said());
 }
 
 TEST_F(SpeechChannel, ADaemonThatAnswersLateGetsEveryTextInOrder) {

@@ -12,6 +12,7 @@
 
 #include "../dialogs/key_script.hpp"
 #include "lobby.hpp"
+#include "network_poll.hpp"
 #include "protocol.hpp"
 #include "relay_server.hpp"
 #include "server_connection.hpp"
@@ -77,6 +78,31 @@ class OnlineGame : public WindowTest {
     return std::find(spoken.begin(), spoken.end(), text) != spoken.end();
   }
 
+  // The window, from the main menu, joins the game that `creator` makes
+  // and waits in its game room.
+  void join_the_game_of(ScriptedClient& creator) {
+    creator.send(online::server_command("newgame"));
+    open_at_main_menu_online();
+    activate_row(window->menu, "Online Game.");
+    ASSERT_TRUE(wait_for_rows(online::lobby_rows));
+    // The row opens the prompt once its activation is over.
+    gui_test::KeyScript player({gui_test::type(test_support::RelayServer::first_code), gui_test::key(WXK_RETURN)});
+    activate_row(window->menu, "Join game.");
+    ASSERT_TRUE(wait_for_rows(online::game_room_rows));
+    ASSERT_FALSE(player.timed_out());
+  }
+
+  // Presses a key on the board screen and returns what the window said.
+  std::vector<std::string> press(int code, int modifiers) {
+    sending.clear();
+    keys.Char(code, modifiers);
+    gui_test::pump_until([&] { return !sending.spoken().empty(); }, 2000);
+    gui_test::pump(100);
+    return sending.spoken();
+  }
+
+  wxUIActionSimulator keys;
+
   test_support::RelayServer server;
   test_support::SocketOutput sending;
 };
@@ -134,7 +160,6 @@ TEST_F(OnlineGame, CreatedJoinedAndStartedTheBoardOpensOnTheStartSquare) {
     letter = lorekeep::state().rack[0];
     lorekeep::state().last_viewed = 0;
   }
-  wxUIActionSimulator keys;
   keys.Char(WXK_RETURN);
   const std::string text(1, letter);
   ASSERT_TRUE(gui_test::pump_until([&] { return robin.got({"placeboard", "6", "6", text}); }));
@@ -146,17 +171,7 @@ TEST_F(OnlineGame, CreatedJoinedAndStartedTheBoardOpensOnTheStartSquare) {
 // opens in the window, and the server's turn fills the rack.
 TEST_F(OnlineGame, JoinedTheBoardOfTheCreatorOpensAndTheTurnComes) {
   ScriptedClient robin(server.port(), "Robin");
-  robin.send(online::server_command("newgame"));
-  open_at_main_menu_online();
-  activate_row(window->menu, "Online Game.");
-  ASSERT_TRUE(wait_for_rows(online::lobby_rows));
-  {
-    // The row opens the prompt once its activation is over.
-    gui_test::KeyScript player({gui_test::type(test_support::RelayServer::first_code), gui_test::key(WXK_RETURN)});
-    activate_row(window->menu, "Join game.");
-    ASSERT_TRUE(wait_for_rows(online::game_room_rows));
-    ASSERT_FALSE(player.timed_out());
-  }
+  ASSERT_NO_FATAL_FAILURE(join_the_game_of(robin));
 
   lorekeep::Codes codes = lorekeep::basevalues;
   codes[0][0] = 9;
@@ -192,6 +207,64 @@ TEST_F(OnlineGame, JoinedTheBoardOfTheCreatorOpensAndTheTurnComes) {
   }
   for (char letter : rack)
     EXPECT_TRUE(gui_test::pump_until([&] { return server.heard_line(std::string("Quill> remove ") + letter); }));
+}
+
+// Any player can have the server send lines that fail to everyone else
+// ("send remove|A" arrives as "remove|A"): the line behind thousands of
+// them is heard within a tick or two, not a tick for each, and so is the
+// end of the connection after it.
+TEST_F(OnlineGame, ThousandsOfFailingLinesHoldBackNeitherTheGoodOneNorTheLoss) {
+  ScriptedClient robin(server.port(), "Robin");
+  ASSERT_NO_FATAL_FAILURE(join_the_game_of(robin));
+  sending.clear();
+  for (int line = 0; line < 5000; ++line) robin.send(online::relay_line("remove", {"A"}));
+  robin.send(online::relay_line("speak", {"behind the bad lines"}));
+  ASSERT_TRUE(gui_test::pump_until([&] { return server.heard_line("Robin> send speak|behind the bad lines"); }));
+  server.stop();
+  // One tick for each failing line would take 25 minutes.
+  ASSERT_TRUE(gui_test::pump_until([&] { return said(std::string(online::connection_lost_sentence)); }));
+  EXPECT_EQ(sending.spoken(),
+            (std::vector<std::string>{"behind the bad lines", std::string(online::connection_lost_sentence)}));
+}
+
+// A flood of chat keeps only the newest texts, and the review keys walk
+// what is kept from the player's place in it.
+TEST_F(OnlineGame, AFloodOfChatStaysBoundedAndAltUpAndDownWalkWhatIsKept) {
+  ScriptedClient robin(server.port(), "Robin");
+  ASSERT_NO_FATAL_FAILURE(join_the_game_of(robin));
+  robin.send(online::relay_line("start", {"2", online::board_rows(lorekeep::basevalues)}));
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid != nullptr; }));
+  ASSERT_EQ(focus_the_board_grid(keys, sending), "G7");
+
+  const auto chat = [] {
+    auto held = lorekeep::hold();
+    return lorekeep::state().chat;
+  };
+  const auto chatpos = [] {
+    auto held = lorekeep::hold();
+    return lorekeep::state().chatpos;
+  };
+  for (int text = 0; text < 1010; ++text) robin.send(online::server_command("chat ", std::to_string(text)));
+  ASSERT_TRUE(gui_test::pump_until([&] { return !chat().empty() && chat().back() == "Robin: 1009"; }));
+  EXPECT_EQ(chat().size(), 1000u);
+  EXPECT_EQ(chat().front(), "Robin: 10");
+  using Said = std::vector<std::string>;
+  EXPECT_EQ(press(WXK_UP, wxMOD_ALT), (Said{"Top of list.", "Robin: 10"}));
+  EXPECT_EQ(press(WXK_DOWN, wxMOD_ALT), (Said{"Robin: 11"}));
+
+  // Four long texts: the last one leaves room for only three of them, and
+  // the text the player was on has gone, so the place is the oldest kept.
+  std::vector<std::string> long_texts;
+  for (char letter : {'a', 'b', 'c', 'd'}) {
+    long_texts.push_back("Robin: " + std::string(300'000, letter));
+    robin.send(online::server_command("chat ", long_texts.back().substr(7)));
+  }
+  ASSERT_TRUE(gui_test::pump_until([&] { return chat().back() == long_texts[3]; }));
+  EXPECT_EQ(chat(), (Said{long_texts[1], long_texts[2], long_texts[3]}));
+  EXPECT_EQ(chatpos(), 0);
+  EXPECT_EQ(press(WXK_DOWN, wxMOD_ALT), (Said{long_texts[2]}));
+  EXPECT_EQ(press(WXK_UP, wxMOD_ALT), (Said{long_texts[1]}));
+  EXPECT_EQ(press(WXK_UP, wxMOD_ALT), (Said{"Top of list.", long_texts[1]}));
 }
 
 }  // namespace

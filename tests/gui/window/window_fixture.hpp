@@ -225,22 +225,24 @@ class WindowTest : public ::testing::Test {
 
   // Gives the board grid the keyboard focus and presses C, which only names
   // the cursor square, until it is heard: the first key after the focus may
-  // be lost under a bare X server. Returns what C said.
-  std::string focus_the_board_grid(wxUIActionSimulator& keys) {
+  // be lost under a bare X server. Returns what C said to `heard`, the
+  // window's Output.
+  std::string focus_the_board_grid(wxUIActionSimulator& keys, test_support::RecordingOutput& heard) {
     gtk_window_present(GTK_WINDOW(window->GetHandle()));
     EXPECT_TRUE(gui_test::pump_until([&] {
       wxWindow* focus = wxWindow::FindFocus();
       return focus && (focus == window->grid || focus->GetParent() == window->grid);
     })) << "the board grid has no focus";
-    output.clear();
-    for (int attempt = 0; attempt < 5 && output.spoken().empty(); ++attempt) {
+    heard.clear();
+    for (int attempt = 0; attempt < 5 && heard.spoken().empty(); ++attempt) {
       keys.Char('c');
-      gui_test::pump_until([&] { return !output.spoken().empty(); }, 1000);
+      gui_test::pump_until([&] { return !heard.spoken().empty(); }, 1000);
     }
-    const std::string said = output.last_spoken();
-    output.clear();
+    const std::string said = heard.last_spoken();
+    heard.clear();
     return said;
   }
+  std::string focus_the_board_grid(wxUIActionSimulator& keys) { return focus_the_board_grid(keys, output); }
 
   // The settings file's map; nothing when there is no file.
   std::optional<plain_data::Value> stored_settings() const {
