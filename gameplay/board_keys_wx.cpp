@@ -40,8 +40,10 @@ class WindowUi final : public gameplay::BoardUi {
   void inform(std::string_view message, std::string_view caption) override {
     message_box(text_of(message), text_of(caption), wxOK | wxICON_INFORMATION, nullptr);
   }
+  // No is the default: Enter, the key that lays a tile, pressed before the
+  // question was heard leaves the game as it is.
   bool confirm(std::string_view message, std::string_view caption) override {
-    return message_box(text_of(message), text_of(caption), wxYES_NO, nullptr) == wxYES;
+    return message_box(text_of(message), text_of(caption), wxYES_NO | wxNO_DEFAULT, nullptr) == wxYES;
   }
   std::optional<std::string> choose_folder(std::string_view message) override {
     wxDirDialog dialog(&window_, text_of(message));

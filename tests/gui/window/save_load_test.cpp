@@ -3,9 +3,11 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dialog_keys.hpp"
 #include "file_chooser.hpp"
 #include "game_saving.hpp"
 #include "held_pauses.hpp"
@@ -73,6 +75,62 @@ class SaveAndLoad : public WindowTest {
   fs::path save_folder_;
   wxUIActionSimulator keys_;
 };
+
+// The message box's button for `response` has the focus; and with
+// `default_too`, it answers Enter.
+std::function<bool(GtkWindow*)> focus_on(GtkResponseType response, bool default_too = false) {
+  return [response, default_too](GtkWindow* box) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
+    return button && gtk_window_get_focus(box) == button && (!default_too || gtk_widget_has_default(button));
+  };
+}
+
+// The quit box opens on No, its default, and Tab goes from button to
+// button, never to the question; Enter and Escape keep the game, and Yes,
+// reached with Tab, leaves it.
+TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
+  start_game();
+  boxes.yes_no_answer.reset();
+  const struct {
+    const char* name;
+    std::vector<DialogKeys::Step> keys;
+    bool leaves;
+  } cases[] = {
+      {"Enter", {when(focus_on(GTK_RESPONSE_NO, true)), key(WXK_RETURN)}, false},
+      {"Tab Tab Enter",
+       {when(focus_on(GTK_RESPONSE_NO, true)), key(WXK_TAB), when(focus_on(GTK_RESPONSE_YES)), key(WXK_TAB),
+        when(focus_on(GTK_RESPONSE_NO)), key(WXK_RETURN)},
+       false},
+      {"Shift+Tab Enter",
+       {when(focus_on(GTK_RESPONSE_NO)), key(WXK_TAB, wxMOD_SHIFT), when(focus_on(GTK_RESPONSE_YES)),
+        key(WXK_TAB, wxMOD_SHIFT), when(focus_on(GTK_RESPONSE_NO)), key(WXK_RETURN)},
+       false},
+      {"Escape", {when(focus_on(GTK_RESPONSE_NO)), key(WXK_ESCAPE)}, false},
+      {"Tab Enter", {when(focus_on(GTK_RESPONSE_NO)), key(WXK_TAB), when(focus_on(GTK_RESPONSE_YES)),
+                     key(WXK_RETURN)},
+       true},
+  };
+  std::size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogKeys box(GTK_TYPE_MESSAGE_DIALOG, c.keys);
+    press('q', wxMOD_NONE, [&] { return box.done(); });
+    ASSERT_TRUE(gui_test::pump_until([&] { return box.done(); }));
+    gui_test::pump(100);
+    ASSERT_EQ(boxes.seen().size(), ++asked);
+    EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+    if (c.leaves) {
+      EXPECT_TRUE(wait_for_main_menu());
+      auto held = lorekeep::hold();
+      EXPECT_TRUE(lorekeep::state().board.empty());
+    } else {
+      EXPECT_TRUE(window->grid);
+      EXPECT_FALSE(window->menu);
+      press('c');
+      EXPECT_EQ(output.last_spoken(), "G7");
+    }
+  }
+}
 
 TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
   start_game();
