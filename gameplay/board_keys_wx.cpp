@@ -46,8 +46,9 @@ class WindowUi final : public gameplay::BoardUi {
     return message_box(text_of(message), text_of(caption), wxYES_NO | wxNO_DEFAULT, nullptr) == wxYES;
   }
   std::optional<std::string> choose_folder(std::string_view message) override {
-    wxDirDialog dialog(&window_, text_of(message));
+    wxDirDialog dialog(&window_, text_of(message), window_.saved_games_folder());
     if (dialog.ShowModal() == wxID_CANCEL) return std::nullopt;
+    window_.remember_saved_games_folder(dialog.GetPath());
     return dialog.GetPath().utf8_string();
   }
   // The prompt has one line only.

@@ -3,7 +3,9 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game_saving.hpp"
 #include "held_pauses.hpp"
 #include "offline_game.hpp"
+#include "saved_game_file.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -24,6 +27,19 @@ class SaveAndLoad : public WindowTest {
     expected_boxes = true;
     save_folder_ = fs::current_path() / "saves";
     fs::create_directory(save_folder_);
+    home_ = fs::current_path() / "home";
+    // GTK keeps its list of recent files there, hidden from the choosers.
+    fs::create_directories(home_ / ".local" / "share");
+    if (const char* home = std::getenv("HOME")) previous_home_ = home;
+    setenv("HOME", home_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    WindowTest::TearDown();
+    if (previous_home_)
+      setenv("HOME", previous_home_->c_str(), 1);
+    else
+      unsetenv("HOME");
   }
 
   // A new offline game's board, the racks emptied first as the main menu
@@ -68,13 +84,70 @@ class SaveAndLoad : public WindowTest {
     return texts;
   }
 
-  std::string save_file() const {
-    return gameplay::save_file_path(save_folder_.string(), gameplay::local_date_today());
+  std::string save_file() const { return save_file_in(save_folder_); }
+  static std::string save_file_in(const fs::path& folder) {
+    return gameplay::save_file_path(folder.string(), gameplay::local_date_today());
+  }
+  static std::string save_file_name() { return fs::path(save_file_in("")).filename().string(); }
+
+  // An empty folder below the home folder.
+  fs::path folder_in_home() const {
+    const fs::path folder = home_ / "saves";
+    fs::create_directory(folder);
+    return folder;
+  }
+
+  // Ctrl+S with `steps` pressed in the folder chooser; true once the save
+  // is in `folder`.
+  bool save_by_keys(std::vector<DialogKeys::Step> steps, const fs::path& folder) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    press('s', wxMOD_CONTROL, [&] { return chooser.done(); });
+    return gui_test::pump_until([&] { return fs::exists(save_file_in(folder)); });
+  }
+
+  // "Load Game." with `steps` pressed in the file chooser; true once the
+  // board screen shows.
+  bool load_by_keys(std::vector<DialogKeys::Step> steps) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    activate_row(window->menu, "Load Game.");
+    return gui_test::pump_until([&] { return window->grid; });
   }
 
   fs::path save_folder_;
+  fs::path home_;
+  std::optional<std::string> previous_home_;
   wxUIActionSimulator keys_;
 };
+
+// The chooser shows `folder` (GTK reads a folder in a while).
+std::function<bool(GtkWindow*)> shows_folder(const fs::path& folder) {
+  return [folder](GtkWindow* dialog) {
+    gchar* shown = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+    const bool showing = shown && folder == shown;
+    g_free(shown);
+    return showing;
+  };
+}
+
+// The chooser's focus is on its list of files, which lists `name` alone
+// (the list's first column holds the names shown).
+std::function<bool(GtkWindow*)> lists_only(std::string name) {
+  return [name](GtkWindow* dialog) {
+    GtkWidget* focus = gtk_window_get_focus(dialog);
+    if (!focus || !GTK_IS_TREE_VIEW(focus)) return false;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(focus));
+    GtkTreeIter row;
+    if (!model || gtk_tree_model_iter_n_children(model, nullptr) != 1 ||
+        gtk_tree_model_get_n_columns(model) < 1 || gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING ||
+        !gtk_tree_model_get_iter_first(model, &row))
+      return false;
+    gchar* shown = nullptr;
+    gtk_tree_model_get(model, &row, 0, &shown, -1);
+    const bool only = shown && name == shown;
+    g_free(shown);
+    return only;
+  };
+}
 
 // The message box's button for `response` has the focus; and with
 // `default_too`, it answers Enter.
@@ -130,6 +203,51 @@ TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
       EXPECT_EQ(output.last_spoken(), "G7");
     }
   }
+}
+
+TEST_F(SaveAndLoad, EnterInTheFolderChooserSavesIntoTheHomeFolder) {
+  start_game();
+  ASSERT_TRUE(save_by_keys({when(shows_folder(home_)), key(WXK_RETURN)}, home_)) << "nothing saved";
+  ASSERT_TRUE(gui_test::pump_until([&] { return !output.spoken().empty(); }));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"All right!: Game saved!"});
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+}
+
+// A save into a folder below home: "Load Game." opens there, and the
+// player picks the file with Down and Enter.
+TEST_F(SaveAndLoad, LoadGameOpensWhereTheLastSaveWent) {
+  const fs::path saves = folder_in_home();
+  start_game();
+  press('1');
+  press(WXK_RETURN);  // w on G7, not confirmed
+  ASSERT_TRUE(save_by_keys({when(shows_folder(home_)), when(lists_only("saves")), key(WXK_DOWN), key(WXK_RETURN),
+                            when(shows_folder(saves)), key(WXK_RETURN)},
+                           saves))
+      << "nothing saved";
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  ASSERT_TRUE(load_by_keys({when(shows_folder(saves)), when(lists_only(save_file_name())), key(WXK_DOWN),
+                            key(WXK_RETURN)}))
+      << "nothing loaded";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (w)");
+}
+
+// Before any save or load "Load Game." opens in the home folder; the
+// folder chooser then opens where the game was loaded from.
+TEST_F(SaveAndLoad, LoadGameFirstOpensInTheHomeFolderAndTheSaveThenWhereTheLoadWas) {
+  const fs::path saves = folder_in_home();
+  plain_data::write_file_atomically((saves / "old game.ssf").string(),
+                                    plain_data::serialise(test_support::saved_game_value()));
+  open_at_main_menu();
+  ASSERT_TRUE(load_by_keys({when(shows_folder(home_)), when(lists_only("saves")), key(WXK_DOWN), key(WXK_RETURN),
+                            when(shows_folder(saves)), when(lists_only("old game.ssf")), key(WXK_DOWN),
+                            key(WXK_RETURN)}))
+      << "nothing loaded";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (c)");
+  focus_the_grid();
+  ASSERT_TRUE(save_by_keys({when(shows_folder(saves)), key(WXK_RETURN)}, saves)) << "nothing saved";
+  EXPECT_FALSE(fs::exists(save_file_in(home_)));
 }
 
 TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
