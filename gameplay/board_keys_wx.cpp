@@ -40,12 +40,15 @@ class WindowUi final : public gameplay::BoardUi {
   void inform(std::string_view message, std::string_view caption) override {
     message_box(text_of(message), text_of(caption), wxOK | wxICON_INFORMATION, nullptr);
   }
+  // No is the default: Enter, the key that lays a tile, pressed before the
+  // question was heard leaves the game as it is.
   bool confirm(std::string_view message, std::string_view caption) override {
-    return message_box(text_of(message), text_of(caption), wxYES_NO, nullptr) == wxYES;
+    return message_box(text_of(message), text_of(caption), wxYES_NO | wxNO_DEFAULT, nullptr) == wxYES;
   }
   std::optional<std::string> choose_folder(std::string_view message) override {
-    wxDirDialog dialog(&window_, text_of(message));
+    wxDirDialog dialog(&window_, text_of(message), window_.saved_games_folder());
     if (dialog.ShowModal() == wxID_CANCEL) return std::nullopt;
+    window_.remember_saved_games_folder(dialog.GetPath());
     return dialog.GetPath().utf8_string();
   }
   // The prompt has one line only.

@@ -1,7 +1,9 @@
 // The board screen: a read-only 15 x 15 grid, square (x, y) in row y and
 // column x, and the main menu's rows that open it.
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <exception>
 #include <string>
@@ -103,11 +105,19 @@ void Mywin::offline_row() {
 }
 
 void Mywin::load_row() {
-  wxFileDialog dialog(this, "Please choose a game  file to open.", wxEmptyString, wxEmptyString,
+  wxFileDialog dialog(this, "Please choose a game  file to open.", saved_games_folder(), wxEmptyString,
                       "Runewright Save Files (*.ssf)|*.ssf", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() == wxID_CANCEL) return;
+  remember_saved_games_folder(wxPathOnly(dialog.GetPath()));
   open_saved_game(dialog.GetPath().utf8_string());
 }
+
+wxString Mywin::saved_games_folder() const {
+  if (!saved_games_folder_.empty() && wxDirExists(saved_games_folder_)) return saved_games_folder_;
+  return wxGetHomeDir();
+}
+
+void Mywin::remember_saved_games_folder(const wxString& folder) { saved_games_folder_ = folder; }
 
 void Mywin::open_saved_game(const std::string& path) {
   try {

@@ -15,9 +15,11 @@ class BoardUi {
 
   // A modal box with an OK button and the information icon.
   virtual void inform(std::string_view message, std::string_view caption) = 0;
-  // A modal box with Yes and No and no icon; true only for Yes.
+  // A modal box with Yes and No and no icon, No the default; true only for
+  // Yes.
   virtual bool confirm(std::string_view message, std::string_view caption) = 0;
-  // The modal folder chooser; nothing when the player cancels it.
+  // The modal folder chooser, open on the folder of the last save or load;
+  // nothing when the player cancels it.
   virtual std::optional<std::string> choose_folder(std::string_view message) = 0;
   // The modal text prompt; the field's text however the prompt closes.
   virtual std::string ask(std::string_view message, std::string_view default_value = "",

@@ -100,6 +100,13 @@ class Mywin : public wxFrame {
   // any check changes nothing and shows "Something went wrong!".
   void open_saved_game(const std::string& path);
 
+  // Where the save's folder chooser and Load Game's file chooser open: the
+  // folder last chosen in either of them this run, else the home folder.
+  // GTK's chooser opened on no folder shows its "Recent" list, where a
+  // folder cannot be chosen from the keyboard.
+  wxString saved_games_folder() const;
+  void remember_saved_games_folder(const wxString& folder);
+
   // Opens the next game number, so that every worker of the game played
   // until now goes quiet, and stops grid writes from workers.
   void leave_game();
@@ -148,6 +155,7 @@ class Mywin : public wxFrame {
 
   std::string settings_file_;
   gameplay::Table table_;
+  wxString saved_games_folder_;
   // The last dictionary choice that loaded, so that a failed load does not
   // leave a choice in the settings file that fails at every start.
   std::string good_dict_;

@@ -1,7 +1,8 @@
 // Every message box of the game and of the launcher goes through here, so
 // that each one reads the same way to a screen reader: it is announced by
 // its caption, it takes the keyboard focus as soon as it is on screen (its
-// default button holds it), and its text is read with it.
+// default button holds it), its text is read with it, and Tab moves between
+// its buttons only.
 //
 // Header only: the launcher, which must not link the game library, shows
 // its box through it too.
@@ -26,6 +27,21 @@ inline void name_by_caption(GtkWidget* box, const wxString& caption) {
   atk_object_set_name(gtk_widget_get_accessible(box), caption.utf8_str());
 }
 
+// GTK makes a message box's text selectable, so Tab stops on it and Enter
+// there answers with the default button, unheard. Not selectable, the text
+// stays in the box for the screen reader but out of the Tab order.
+inline void keep_text_out_of_tab_order(GtkWidget* box) {
+  if (!GTK_IS_MESSAGE_DIALOG(box)) return;
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* child = children; child; child = child->next) {
+    if (!GTK_IS_LABEL(child->data)) continue;
+    gtk_label_set_selectable(GTK_LABEL(child->data), FALSE);
+    gtk_widget_set_can_focus(GTK_WIDGET(child->data), FALSE);
+  }
+  g_list_free(children);
+}
+
 // Asks for the keyboard focus. Without a window manager nobody else gives
 // it, and a box that never gets it is never announced.
 inline gboolean take_focus(GtkWidget* box, GdkEvent*, gpointer) {
@@ -48,6 +64,7 @@ struct Preparation {
     if (!box) return G_SOURCE_CONTINUE;
     preparation->source = 0;
     name_by_caption(box, preparation->caption);
+    keep_text_out_of_tab_order(box);
     GdkWindow* window = gtk_widget_get_window(box);
     if (window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN))
       take_focus(box, nullptr, nullptr);

@@ -175,7 +175,18 @@ def ended(heard):
 
 def oops(heard, game, work):
     start_program(heard, game, work)
-    check_box(heard, "Oops.", OOPS_TEXT, "No", 0)
+    at = check_box(heard, "Oops.", OOPS_TEXT, "No", 0)
+    # Tab goes from button to button; the text is read with the box but
+    # never takes the focus itself.
+    for button, before in (("Yes", "No"), ("No", "Yes")):
+        keys("Tab")
+        following = heard.wait_for("the focus moved by Tab from %s" % before,
+                                   lambda e: e["type"] == "focus" and e["name"] != before, at + 1)
+        if heard.events[following]["role"] != pyatspi.ROLE_PUSH_BUTTON or \
+                heard.events[following]["name"] != button:
+            fail("Tab gave the focus to a %s named %r, not to %s" %
+                 (heard.events[following]["role"], heard.events[following]["name"], button))
+        at = following
     # No window is focused by the test: Enter reaches the box only because
     # it took the focus itself, and No answers it.
     keys("Return")

@@ -4,7 +4,7 @@
 # Game." with one easy dragon, the whole introduction, the square names,
 # a tile laid on G7 and taken back, E with nothing laid, a trade, the
 # dragon's turn until "It is your turn.", the information keys, Q answered
-# Yes, and "Exit." from the main menu.
+# No with Enter and then Yes, and "Exit." from the main menu.
 #   offline_play.sh GAME-FOLDER
 set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
@@ -94,9 +94,16 @@ hear "You have 0 spell points."
 press ctrl+shift+z
 hear "Blast the rack."
 
+# No is the quit box's default: Enter keeps the game, Tab reaches Yes.
 press q
 focus_window 'Confirmation\.'
 press Return
+focus_window 'Runewright\. By Quillfen\.'
+press c
+hear "G7"
+press q
+focus_window 'Confirmation\.'
+press Tab Return
 atspi node "Main Menu." || fail "the main menu did not come back"
 focus_window 'Runewright\. By Quillfen\.'
 press End Return

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The start-up error box, as a screen reader hears it, on several runs: the
 # program started from a folder without "sounds.dat" activates an alert
-# named "Oops." that holds the question, and gives the focus to No, so that
+# named "Oops." that holds the question, and gives the focus to No, Tab
+# moving between the buttons only, so that
 # Enter (sent to whatever has the focus: the test focuses no window) sends
 # nothing and ends the program.
 #   oops_box_events.sh GAME-FOLDER

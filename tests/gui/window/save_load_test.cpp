@@ -3,13 +3,18 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialog_keys.hpp"
 #include "file_chooser.hpp"
 #include "game_saving.hpp"
 #include "held_pauses.hpp"
 #include "offline_game.hpp"
+#include "saved_game_file.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -22,6 +27,19 @@ class SaveAndLoad : public WindowTest {
     expected_boxes = true;
     save_folder_ = fs::current_path() / "saves";
     fs::create_directory(save_folder_);
+    home_ = fs::current_path() / "home";
+    // GTK keeps its list of recent files there, hidden from the choosers.
+    fs::create_directories(home_ / ".local" / "share");
+    if (const char* home = std::getenv("HOME")) previous_home_ = home;
+    setenv("HOME", home_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    WindowTest::TearDown();
+    if (previous_home_)
+      setenv("HOME", previous_home_->c_str(), 1);
+    else
+      unsetenv("HOME");
   }
 
   // A new offline game's board, the racks emptied first as the main menu
@@ -66,13 +84,171 @@ class SaveAndLoad : public WindowTest {
     return texts;
   }
 
-  std::string save_file() const {
-    return gameplay::save_file_path(save_folder_.string(), gameplay::local_date_today());
+  std::string save_file() const { return save_file_in(save_folder_); }
+  static std::string save_file_in(const fs::path& folder) {
+    return gameplay::save_file_path(folder.string(), gameplay::local_date_today());
+  }
+  static std::string save_file_name() { return fs::path(save_file_in("")).filename().string(); }
+
+  // An empty folder below the home folder.
+  fs::path folder_in_home() const {
+    const fs::path folder = home_ / "saves";
+    fs::create_directory(folder);
+    return folder;
+  }
+
+  // Ctrl+S with `steps` pressed in the folder chooser; true once the save
+  // is in `folder`.
+  bool save_by_keys(std::vector<DialogKeys::Step> steps, const fs::path& folder) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    press('s', wxMOD_CONTROL, [&] { return chooser.done(); });
+    return gui_test::pump_until([&] { return fs::exists(save_file_in(folder)); });
+  }
+
+  // "Load Game." with `steps` pressed in the file chooser; true once the
+  // board screen shows.
+  bool load_by_keys(std::vector<DialogKeys::Step> steps) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    activate_row(window->menu, "Load Game.");
+    return gui_test::pump_until([&] { return window->grid; });
   }
 
   fs::path save_folder_;
+  fs::path home_;
+  std::optional<std::string> previous_home_;
   wxUIActionSimulator keys_;
 };
+
+// The chooser shows `folder` (GTK reads a folder in a while).
+std::function<bool(GtkWindow*)> shows_folder(const fs::path& folder) {
+  return [folder](GtkWindow* dialog) {
+    gchar* shown = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+    const bool showing = shown && folder == shown;
+    g_free(shown);
+    return showing;
+  };
+}
+
+// The chooser's focus is on its list of files, which lists `name` alone
+// (the list's first column holds the names shown).
+std::function<bool(GtkWindow*)> lists_only(std::string name) {
+  return [name](GtkWindow* dialog) {
+    GtkWidget* focus = gtk_window_get_focus(dialog);
+    if (!focus || !GTK_IS_TREE_VIEW(focus)) return false;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(focus));
+    GtkTreeIter row;
+    if (!model || gtk_tree_model_iter_n_children(model, nullptr) != 1 ||
+        gtk_tree_model_get_n_columns(model) < 1 || gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING ||
+        !gtk_tree_model_get_iter_first(model, &row))
+      return false;
+    gchar* shown = nullptr;
+    gtk_tree_model_get(model, &row, 0, &shown, -1);
+    const bool only = shown && name == shown;
+    g_free(shown);
+    return only;
+  };
+}
+
+// The message box's button for `response` has the focus; and with
+// `default_too`, it answers Enter.
+std::function<bool(GtkWindow*)> focus_on(GtkResponseType response, bool default_too = false) {
+  return [response, default_too](GtkWindow* box) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
+    return button && gtk_window_get_focus(box) == button && (!default_too || gtk_widget_has_default(button));
+  };
+}
+
+// The quit box opens on No, its default, and Tab goes from button to
+// button, never to the question; Enter and Escape keep the game, and Yes,
+// reached with Tab, leaves it.
+TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
+  start_game();
+  boxes.yes_no_answer.reset();
+  const struct {
+    const char* name;
+    std::vector<DialogKeys::Step> keys;
+    bool leaves;
+  } cases[] = {
+      {"Enter", {when(focus_on(GTK_RESPONSE_NO, true)), key(WXK_RETURN)}, false},
+      {"Tab Tab Enter",
+       {when(focus_on(GTK_RESPONSE_NO, true)), key(WXK_TAB), when(focus_on(GTK_RESPONSE_YES)), key(WXK_TAB),
+        when(focus_on(GTK_RESPONSE_NO)), key(WXK_RETURN)},
+       false},
+      {"Shift+Tab Enter",
+       {when(focus_on(GTK_RESPONSE_NO)), key(WXK_TAB, wxMOD_SHIFT), when(focus_on(GTK_RESPONSE_YES)),
+        key(WXK_TAB, wxMOD_SHIFT), when(focus_on(GTK_RESPONSE_NO)), key(WXK_RETURN)},
+       false},
+      {"Escape", {when(focus_on(GTK_RESPONSE_NO)), key(WXK_ESCAPE)}, false},
+      {"Tab Enter", {when(focus_on(GTK_RESPONSE_NO)), key(WXK_TAB), when(focus_on(GTK_RESPONSE_YES)),
+                     key(WXK_RETURN)},
+       true},
+  };
+  std::size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogKeys box(GTK_TYPE_MESSAGE_DIALOG, c.keys);
+    press('q', wxMOD_NONE, [&] { return box.done(); });
+    ASSERT_TRUE(gui_test::pump_until([&] { return box.done(); }));
+    gui_test::pump(100);
+    ASSERT_EQ(boxes.seen().size(), ++asked);
+    EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+    if (c.leaves) {
+      EXPECT_TRUE(wait_for_main_menu());
+      auto held = lorekeep::hold();
+      EXPECT_TRUE(lorekeep::state().board.empty());
+    } else {
+      EXPECT_TRUE(window->grid);
+      EXPECT_FALSE(window->menu);
+      press('c');
+      EXPECT_EQ(output.last_spoken(), "G7");
+    }
+  }
+}
+
+TEST_F(SaveAndLoad, EnterInTheFolderChooserSavesIntoTheHomeFolder) {
+  start_game();
+  ASSERT_TRUE(save_by_keys({when(shows_folder(home_)), key(WXK_RETURN)}, home_)) << "nothing saved";
+  ASSERT_TRUE(gui_test::pump_until([&] { return !output.spoken().empty(); }));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"All right!: Game saved!"});
+  EXPECT_EQ(output.last_spoken(), "Scores: You: 0, Dragon 1: 0");
+}
+
+// A save into a folder below home: "Load Game." opens there, and the
+// player picks the file with Down and Enter.
+TEST_F(SaveAndLoad, LoadGameOpensWhereTheLastSaveWent) {
+  const fs::path saves = folder_in_home();
+  start_game();
+  press('1');
+  press(WXK_RETURN);  // w on G7, not confirmed
+  ASSERT_TRUE(save_by_keys({when(shows_folder(home_)), when(lists_only("saves")), key(WXK_DOWN), key(WXK_RETURN),
+                            when(shows_folder(saves)), key(WXK_RETURN)},
+                           saves))
+      << "nothing saved";
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  ASSERT_TRUE(load_by_keys({when(shows_folder(saves)), when(lists_only(save_file_name())), key(WXK_DOWN),
+                            key(WXK_RETURN)}))
+      << "nothing loaded";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (w)");
+}
+
+// Before any save or load "Load Game." opens in the home folder; the
+// folder chooser then opens where the game was loaded from.
+TEST_F(SaveAndLoad, LoadGameFirstOpensInTheHomeFolderAndTheSaveThenWhereTheLoadWas) {
+  const fs::path saves = folder_in_home();
+  plain_data::write_file_atomically((saves / "old game.ssf").string(),
+                                    plain_data::serialise(test_support::saved_game_value()));
+  open_at_main_menu();
+  ASSERT_TRUE(load_by_keys({when(shows_folder(home_)), when(lists_only("saves")), key(WXK_DOWN), key(WXK_RETURN),
+                            when(shows_folder(saves)), when(lists_only("old game.ssf")), key(WXK_DOWN),
+                            key(WXK_RETURN)}))
+      << "nothing loaded";
+  EXPECT_EQ(utf8(window->grid->GetCellValue(6, 6)), "E (c)");
+  focus_the_grid();
+  ASSERT_TRUE(save_by_keys({when(shows_folder(saves)), key(WXK_RETURN)}, saves)) << "nothing saved";
+  EXPECT_FALSE(fs::exists(save_file_in(home_)));
+}
 
 TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {
   start_game();

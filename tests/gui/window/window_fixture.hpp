@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ class MessageBoxes {
   const std::vector<SeenBox>& seen() const { return seen_; }
   // Runs while each later box is still open.
   void on_box(std::function<void()> look) { on_box_ = std::move(look); }
-  GtkResponseType yes_no_answer = GTK_RESPONSE_NO;
+  // Nothing: a Yes/No box is left to the keys that the test presses.
+  std::optional<GtkResponseType> yes_no_answer = GTK_RESPONSE_NO;
 
  private:
   void answer() {
@@ -125,7 +127,8 @@ class MessageBoxes {
       g_free(text);
       if (on_box_) on_box_();
       const bool yes_no = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_YES);
-      gtk_dialog_response(GTK_DIALOG(widget), yes_no ? yes_no_answer : GTK_RESPONSE_OK);
+      if (yes_no && !yes_no_answer) return;
+      gtk_dialog_response(GTK_DIALOG(widget), yes_no ? *yes_no_answer : GTK_RESPONSE_OK);
     });
   }
 
