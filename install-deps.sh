@@ -24,13 +24,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
+lacking="${#missing[@]} packages are"
+[ ${#missing[@]} -ne 1 ] || lacking="1 package is"
 
 script="$(cd -P "$(dirname "${BASH_SOURCE[0]}")" && pwd)/install-deps.sh"
 refuse() {
-  echo "install-deps.sh: ${#missing[@]} packages are missing and must be installed by root or a sudo user:" \
+  echo "install-deps.sh: $lacking missing and must be installed by root or a sudo user:" \
     "su -c $(printf %q "$(printf %q "$script")") or sudo $(printf %q "$script")" >&2
   exit 1
 }
+# sudo reads a password only from the controlling terminal, which a command
+# started by `su -c` lacks even with a terminal on its standard input.
 has_terminal() { { : </dev/tty; } 2>/dev/null; }
 # sudo asks everyone it does not know for a password too, and only then
 # says no; the sudoers file is not readable, so the groups Debian's (and
@@ -46,7 +50,7 @@ if [ "$(id -u)" -ne 0 ]; then
       *"password is required"*) in_sudo_group && has_terminal || refuse ;;
       *) refuse ;;
     esac
-    echo "install-deps.sh: ${#missing[@]} packages are missing; sudo asks for your password to install them" >&2
+    echo "install-deps.sh: $lacking missing; sudo asks for your password to install them" >&2
   fi
 fi
 "${as_root[@]}" apt-get update -qq
