@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
-# Installs what Runewright needs to build, run and be tested on Debian 12.
+# Installs what Runewright needs to build, run and be tested on Debian 12:
+# as root directly, otherwise through sudo. A user whom sudo would only ask
+# for a password it cannot use (no terminal, or no right to install) is told
+# in one line who can install the packages, and nothing is installed.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential binutils cmake ninja-build pkg-config
   zlib1g-dev nlohmann-json3-dev libdawgdic-dev
   libwxgtk3.2-dev libgtk-3-dev
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   libsdl2-mixer-dev libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev
   wamerican-large wbritish-large sox libsox-fmt-all vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 strace
-  openbox gir1.2-gtk-3.0
+  # What the tests of the real windows run: a private X server and window
+  # manager, keys, window properties, the session and accessibility buses,
+  # the screen reader's view from Python, and system-call tracing.
+  xvfb xauth openbox xdotool x11-utils
+  dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "install-deps.sh: the packages must be installed as root: run it as root, for example su -c ./install-deps.sh" >&2
-      exit 1
-    fi
-    sudo="sudo"
+[ ${#missing[@]} -gt 0 ] || exit 0
+lacking="${#missing[@]} packages are"
+[ ${#missing[@]} -ne 1 ] || lacking="1 package is"
+
+script="$(cd -P "$(dirname "${BASH_SOURCE[0]}")" && pwd)/install-deps.sh"
+refuse() {
+  echo "install-deps.sh: $lacking missing and must be installed by root or a sudo user:" \
+    "su -c $(printf %q "$(printf %q "$script")") or sudo $(printf %q "$script")" >&2
+  exit 1
+}
+# sudo reads a password only from the controlling terminal, which a command
+# started by `su -c` lacks even with a terminal on its standard input.
+has_terminal() { { : </dev/tty; } 2>/dev/null; }
+# sudo asks everyone it does not know for a password too, and only then
+# says no; the sudoers file is not readable, so the groups Debian's (and
+# other systems') sudoers let in stand for the right to use it.
+in_sudo_group() { [[ " $(id -nG) " =~ \ (sudo|admin|wheel)\  ]]; }
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || refuse
+  as_root=(sudo)
+  if ! answer=$(LC_ALL=C sudo -n true 2>&1); then
+    case $answer in
+      *"password is required"*) in_sudo_group && has_terminal || refuse ;;
+      *) refuse ;;
+    esac
+    echo "install-deps.sh: $lacking missing; sudo asks for your password to install them" >&2
   fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

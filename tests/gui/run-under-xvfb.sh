@@ -10,6 +10,8 @@
 # otherwise start one per program and leave it behind); a command that
 # needs the accessibility bus starts its own session bus.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/require_programs.bash"
+require_programs Xvfb
 export SDL_AUDIODRIVER=dummy
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export GSETTINGS_BACKEND=memory

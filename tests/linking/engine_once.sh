@@ -4,6 +4,8 @@
 # made once and destroyed once.
 #   engine_once.sh PROGRAM...
 set -euo pipefail
+source "$(dirname "$0")/../support/require_programs.bash"
+require_programs nm
 status=0
 for program in "$@"; do
   # The dictionary slot's reader is defined where the slot is; a program

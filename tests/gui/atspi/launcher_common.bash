@@ -2,9 +2,12 @@
 # X server, session bus and accessibility bus, a work folder, and waiting.
 # The sourcing script passes its own path and arguments to launcher_setup.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/require_programs.bash"
+
 launcher_setup() {  # launcher_setup SCRIPT GAME-FOLDER
   here=$(cd "$(dirname "$1")" && pwd)
   game=$(cd "$2" && pwd)
+  require_programs dbus-daemon dbus-send xdotool /usr/bin/python3
   if [ -z "${LAUNCHER_TEST_INNER:-}" ]; then
     LAUNCHER_TEST_INNER=1 exec "$here/../run-under-xvfb.sh" "$1" "$game"
   fi

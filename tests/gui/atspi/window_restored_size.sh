@@ -6,6 +6,7 @@
 #   window_restored_size.sh GAME-FOLDER
 set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"
+require_programs openbox xprop xwininfo
 launcher_setup "$0" "$1"
 
 game_folder sounds.dat American.dict

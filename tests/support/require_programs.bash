@@ -1,0 +1,15 @@
+# Sourced by the test scripts (not itself a test).
+# require_programs PROGRAM...: fails the test, naming each program that is
+# not installed, before a missing one can make some later step fail for a
+# reason that hides it.
+require_programs() {
+  local program missing=()
+  for program in "$@"; do
+    command -v "$program" >/dev/null 2>&1 || missing+=("$program")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local are="is"
+  [ ${#missing[@]} -eq 1 ] || are="are"
+  echo "FAIL: this test needs ${missing[*]}, which $are not installed (./install-deps.sh installs it)" >&2
+  exit 1
+}
