@@ -6,15 +6,15 @@
 
 #include "game_context.hpp"
 #include "lorekeep.hpp"
-#include "recorded_pauses.hpp"
-#include "recording_output.hpp"
+#include "recorded_table.hpp"
 #include "turns_fixture.hpp"
-#include "workers.hpp"
 
 namespace gameplay_test {
 
-class GameTable : public ::testing::Test {
+class GameTable : public ::testing::Test, protected test_support::RecordedTable {
  protected:
+  GameTable() : RecordedTable(11) {}
+
   void SetUp() override {
     auto held = lorekeep::hold();
     lorekeep::state() = lorekeep::State{};
@@ -22,13 +22,6 @@ class GameTable : public ::testing::Test {
   void TearDown() override { workers.wait_for_all(); }
 
   static lorekeep::State& g() { return lorekeep::state(); }
-
-  test_support::RecordingOutput output;
-  test_support::RecordedPauses pauses;
-  gameplay::Dice dice{11};
-  gameplay::Generation generation;
-  shell::Workers workers;
-  gameplay::Table table{output, pauses, dice, generation, workers};
 };
 
 using turns_test::tiles_in;

@@ -42,7 +42,7 @@ TEST_F(Introduction, SpeaksPlaysAndPausesInOrderAndFillsEveryRack) {
   const std::string pre = g().pre;
   run();
   ASSERT_EQ(g().rack.size(), 7u);
-  EXPECT_EQ(output.events(), expected_events("3 dragons", pre, g().rack, "dragons"));
+  EXPECT_EQ(out.events(), expected_events("3 dragons", pre, g().rack, "dragons"));
   EXPECT_EQ(pauses.taken(), (std::vector<int>{1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
   ASSERT_EQ(g().airack.size(), 3u);
   for (const auto& rack : g().airack) EXPECT_EQ(rack.size(), 7u);
@@ -52,7 +52,7 @@ TEST_F(Introduction, SpeaksPlaysAndPausesInOrderAndFillsEveryRack) {
 TEST_F(Introduction, NamesASingleDragon) {
   gameplay::start_offline_game(table, 1, 1);
   run();
-  EXPECT_EQ(output.spoken().at(1),
+  EXPECT_EQ(out.spoken().at(1),
             "In offline games, you are always player 1. You will be playing against 1 dragon.");
 }
 
@@ -71,7 +71,7 @@ TEST_F(Introduction, OfALoadedGameWithAnEmptyRackNamesItsDragonsAndSkipsTheExtra
   saved.letters['e'] = 5;
   gameplay::load_saved_game(table, saved);
   run();
-  EXPECT_EQ(output.events(), expected_events("2 dragons", "", g().rack, "dragons"));
+  EXPECT_EQ(out.events(), expected_events("2 dragons", "", g().rack, "dragons"));
   EXPECT_EQ(g().rack, (lorekeep::Rack{'e', 'e', 'e', 'e', 'e'}));
   EXPECT_EQ(g().airack, (std::vector<std::vector<char>>{{'a', 'b', 'c', 'd', 'e', 'f'}, {}}));
 }
@@ -93,7 +93,7 @@ TEST_F(Introduction, GoesOnWithoutTheSentencesASilentScreenReaderLoses) {
 
 TEST_F(Introduction, OfAGameThatWasReplacedTouchesNothingOfTheNextOne) {
   test_support::HeldPauses gate(4);  // the fourth pause
-  gameplay::Table gated{output, gate, dice, generation, workers};
+  gameplay::Table gated{out, gate, dice, generation, workers};
   gameplay::start_offline_game(gated, 2, 1);
   gameplay::start_introduction(gated);
   gate.wait_until_held();
@@ -101,14 +101,14 @@ TEST_F(Introduction, OfAGameThatWasReplacedTouchesNothingOfTheNextOne) {
   g().aidifficulty.clear();
   gameplay::start_offline_game(table, 1, 1);
   const lorekeep::Bag bag = g().letters;
-  const auto spoken_before = output.spoken().size();
+  const auto spoken_before = out.spoken().size();
   gate.release();
   workers.wait_for_all();
   EXPECT_TRUE(g().rack.empty());
   EXPECT_EQ(g().airack, (std::vector<std::vector<char>>{{}}));
   EXPECT_EQ(g().letters, bag);
-  EXPECT_EQ(output.spoken().size(), spoken_before);
-  EXPECT_TRUE(output.played().empty());
+  EXPECT_EQ(out.spoken().size(), spoken_before);
+  EXPECT_TRUE(out.played().empty());
 }
 
 }  // namespace

@@ -56,18 +56,18 @@ TEST_F(SelectSquare, MakesTheSquareTheCursorAndSpeaksIt) {
   EXPECT_EQ(g().x, 10);
   EXPECT_EQ(g().y, 3);
   gameplay::select_square(table, 4, 4);
-  EXPECT_EQ(output.events(), (std::vector<std::string>{"speak Unholy Fire", "speak q"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"speak Unholy Fire", "speak q"}));
 }
 
 TEST_F(SelectSquare, TheStartSquareBeepsAfterItIsSpoken) {
   gameplay::select_square(table, 6, 6);
-  EXPECT_EQ(output.events(), (std::vector<std::string>{"speak Gardian Of Earth", "play beep.ogg"}));
+  EXPECT_EQ(out.events(), (std::vector<std::string>{"speak Gardian Of Earth", "play beep.ogg"}));
 }
 
 TEST_F(SelectSquare, ASquareOffTheBoardIsRefusedAndTheCursorStays) {
   EXPECT_ANY_THROW(gameplay::select_square(table, 15, 0));
   EXPECT_EQ(g().x, 6);
-  EXPECT_TRUE(output.events().empty());
+  EXPECT_TRUE(out.events().empty());
 }
 
 TEST_F(SelectSquare, TheIntroductionIsDueForAnOfflineGameWhoseRacksAreNotDealtYet) {

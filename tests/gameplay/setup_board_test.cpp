@@ -59,7 +59,7 @@ TEST_F(SetUpBoard, ClearsEveryPerGameValueAndOpensTheNextGame) {
   EXPECT_EQ(s.board, lorekeep::Board(15, lorekeep::Column{}));
   EXPECT_EQ(s.turn, 1) << "the caller sets the turn";
   EXPECT_EQ(s.airack, (std::vector<std::vector<char>>{{'q'}})) << "the caller sets the racks";
-  EXPECT_TRUE(output.events().empty()) << "offline the set-up is silent";
+  EXPECT_TRUE(out.events().empty()) << "offline the set-up is silent";
 }
 
 struct BagCase {
@@ -100,7 +100,7 @@ TEST_F(SetUpBoard, ALetterDrawnTwiceAddsTwoTiles) {
   bool seen_twice = false;
   for (std::uint32_t seed = 1; seed <= 20 && !seen_twice; ++seed) {
     gameplay::Dice seeded(seed);
-    gameplay::Table own{output, pauses, seeded, generation, workers};
+    gameplay::Table own{out, pauses, seeded, generation, workers};
     setup_board(own, 11);
     const std::vector<char> extras = extras_named_in(g().pre);
     for (char letter : extras)
@@ -138,7 +138,7 @@ TEST_F(SetUpBoard, OnlineSendsTheBoardThenEachExtraThenSpeaksAndSendsTheSentence
   g().mode = "online";
   g().pre = "kept";
   setup_board(table, 3);
-  const auto events = output.events();
+  const auto events = out.events();
   ASSERT_EQ(events.size(), 6u);
   std::string rows;
   for (int x = 0; x < 15; ++x) {
@@ -164,9 +164,9 @@ TEST_F(SetUpBoard, OnlineSendsTheBoardThenEachExtraThenSpeaksAndSendsTheSentence
 TEST_F(SetUpBoard, OnlineAFailedSendEndsTheSetUpThere) {
   g().mode = "online";
   g().pre = "kept";
-  output.fail_sends();
+  out.fail_sends();
   EXPECT_THROW(setup_board(table, 3), std::runtime_error);
-  EXPECT_TRUE(output.spoken().empty());
+  EXPECT_TRUE(out.spoken().empty());
   EXPECT_EQ(tiles_in(g().letters), 98) << "no extra letter was added";
   EXPECT_TRUE(g().board.empty());
 }
@@ -182,7 +182,7 @@ TEST_F(SetUpBoard, AGivenBoardIsPlayedAsItStandsWithNoExtras) {
   lorekeep::Bag doubled = starting_bag;
   for (auto& [letter, count] : doubled) count *= 2;
   EXPECT_EQ(g().letters, doubled);
-  EXPECT_TRUE(output.events().empty());
+  EXPECT_TRUE(out.events().empty());
   EXPECT_EQ(g().pre, "kept");
 }
 

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "game_context.hpp"
-#include "recorded_pauses.hpp"
-#include "recording_output.hpp"
+#include "recorded_table.hpp"
 #include "shared_position.hpp"
 #include "small_dictionary.hpp"
 
@@ -45,9 +44,9 @@ inline int tiles_in(const lorekeep::Bag& bag) {
 }
 
 // Saves the game's state at the start of a test and puts it back at the end.
-class TurnsTest : public ::testing::Test {
+class TurnsTest : public ::testing::Test, protected test_support::RecordedTable {
  protected:
-  TurnsTest() {
+  TurnsTest() : RecordedTable(7) {
     auto held = lorekeep::hold();
     saved_ = lorekeep::state();
   }
@@ -75,13 +74,6 @@ class TurnsTest : public ::testing::Test {
     auto held = lorekeep::hold();
     return lorekeep::state();
   }
-
-  test_support::RecordingOutput out;
-  test_support::RecordedPauses pauses;
-  gameplay::Dice dice{7};
-  gameplay::Generation generation;
-  shell::Workers workers;
-  gameplay::Table table{out, pauses, dice, generation, workers};
 
  private:
   lorekeep::State saved_;
