@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace online {
 
@@ -325,8 +326,10 @@ void NetworkPoll::trade(const ServerLine& line) {
 }
 
 void NetworkPoll::word(const ServerLine& line) {
-  lorekeep::WordEntry entry{line.text(1), line.square(2), line.square(3)};
-  lorekeep::state().words.push_back(std::move(entry));
+  lorekeep::WordEntry entry{line.board_word(1), line.square(2), line.square(3)};
+  std::vector<lorekeep::WordEntry>& words = lorekeep::state().words;
+  if (words.size() >= most_words) throw LineError("no more words are kept");
+  words.push_back(std::move(entry));
 }
 
 void NetworkPoll::endgame(const ServerLine&) {

@@ -40,6 +40,10 @@ ScoreMap full_with_quill_at(int points) {
   return kept;
 }
 
+std::vector<lorekeep::WordEntry> words_of(std::size_t count) {
+  return std::vector<lorekeep::WordEntry>(count, lorekeep::WordEntry{"cat", 6, 6});
+}
+
 const std::string longest_name(online::most_name_bytes, 'n');
 // Fifty-one characters, but two bytes each.
 const std::string fifty_one_accents = [] {
@@ -47,6 +51,7 @@ const std::string fifty_one_accents = [] {
   for (int n = 0; n < 51; ++n) name += "\xC3\xA9";
   return name;
 }();
+const std::string longest_word(lorekeep::board_size, 'z');
 
 struct KindCase {
   std::string line;
@@ -133,6 +138,12 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
        }},
       {"word|cat|6|7|", nullptr,
        [](PollTest&) { EXPECT_EQ(g().words, (std::vector<lorekeep::WordEntry>{{"cat", 6, 7}})); }},
+      {"word|" + longest_word + "|0|14|", nullptr,
+       [](PollTest&) { EXPECT_EQ(g().words, (std::vector<lorekeep::WordEntry>{{longest_word, 0, 14}})); }},
+      {"word|a|14|0|", [] { g().words = words_of(online::most_words - 1); }, [](PollTest&) {
+         ASSERT_EQ(g().words.size(), online::most_words);
+         EXPECT_EQ(g().words.back(), (lorekeep::WordEntry{"a", 14, 0}));
+       }},
       {"score|Quill|12", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 12}})); }},
       {"score|Quill|-5", [] { g().userscores = ScoreMap{{"Quill", 3}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", -2}})); }},
@@ -274,6 +285,16 @@ TEST_F(PollTest, ALineThatCannotBeAppliedIsDroppedAndTheNextOneApplied) {
       {"quit|Nobody", nullptr},
       {"word|cat|6", nullptr},
       {"word|cat|6|15|", nullptr},
+      {"word|cat|15|6|", nullptr},
+      {"word|cat|-1|6|", nullptr},
+      {"word|cat|6|-1|", nullptr},
+      {"word|" + longest_word + "z|0|0|", nullptr},
+      {"word||6|7|", nullptr},
+      {"word|ca7|6|7|", nullptr},
+      {"word|Cat|6|7|", nullptr},
+      {"word|c t|6|7|", nullptr},
+      {"word|caf\xC3\xA9|6|7|", nullptr},
+      {"word|cat|6|7|", [] { g().words = words_of(online::most_words); }},
       // Names and their number: anyone can have the server send as many
       // and as long as they like.
       {"arrived|" + longest_name + "n", nullptr},
