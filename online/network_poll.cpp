@@ -1,7 +1,6 @@
 #include "network_poll.hpp"
 
 #include "bag.hpp"
-#include "lobby.hpp"
 #include "received_chat.hpp"
 #include "server_connection.hpp"
 #include "tally.hpp"
@@ -9,7 +8,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace online {
 
@@ -26,6 +27,25 @@ ScoreMap& online_scores(State& g) {
 
 ScoreMap::iterator entry_of(ScoreMap& scores, const std::string& name) {
   return std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
+// The entry of `name`, or the end when a new one may be made for it. The
+// scores keep the order in which the names came, so each line searches
+// them from the start: only a bound on the names keeps that search, and
+// the text S makes of them, short.
+ScoreMap::iterator entry_or_room(ScoreMap& scores, const std::string& name) {
+  if (name.size() > most_name_bytes) throw LineError("a name is longer than the scores keep");
+  auto found = entry_of(scores, name);
+  if (found == scores.end() && scores.size() >= most_online_scores)
+    throw LineError("the scores hold as many names as they keep");
+  return found;
+}
+
+void set_score(ScoreMap& scores, ScoreMap::iterator entry, const std::string& name, int points) {
+  if (entry == scores.end())
+    scores.emplace_back(name, points);
+  else
+    entry->second = points;
 }
 
 int& bag_count(State& g, char letter) {
@@ -202,7 +222,8 @@ void NetworkPoll::quit(const ServerLine& line) {
 
 void NetworkPoll::arrived(const ServerLine& line) {
   const std::string name = line.text(1);
-  put_at_zero(online_scores(lorekeep::state()), name);
+  ScoreMap& scores = online_scores(lorekeep::state());
+  set_score(scores, entry_or_room(scores, name), name, 0);
 }
 
 void NetworkPoll::creator(const ServerLine&) {}
@@ -287,13 +308,10 @@ void NetworkPoll::score(const ServerLine& line) {
   const std::string name = line.text(1);
   const int points = line.number(2);
   ScoreMap& scores = online_scores(lorekeep::state());
-  auto found = entry_of(scores, name);
+  auto found = entry_or_room(scores, name);
   const auto total = gameplay::checked_sum(found == scores.end() ? 0 : found->second, points);
   if (!total) throw LineError("the score of " + name + " would pass the bound");
-  if (found == scores.end())
-    scores.emplace_back(name, *total);
-  else
-    found->second = *total;
+  set_score(scores, found, name, *total);
 }
 
 void NetworkPoll::trade(const ServerLine& line) {
@@ -308,8 +326,10 @@ void NetworkPoll::trade(const ServerLine& line) {
 }
 
 void NetworkPoll::word(const ServerLine& line) {
-  lorekeep::WordEntry entry{line.text(1), line.square(2), line.square(3)};
-  lorekeep::state().words.push_back(std::move(entry));
+  lorekeep::WordEntry entry{line.board_word(1), line.square(2), line.square(3)};
+  std::vector<lorekeep::WordEntry>& words = lorekeep::state().words;
+  if (words.size() >= most_words) throw LineError("no more words are kept");
+  words.push_back(std::move(entry));
 }
 
 void NetworkPoll::endgame(const ServerLine&) {

@@ -9,6 +9,7 @@
 #include "protocol.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,17 @@ struct PollHooks {
 
 // The most players a started game may have.
 inline constexpr int most_players = 1000;
+
+// Any player can have the server send "arrived", "score" and "word" lines
+// without end. The online scores keep at most this many names, each at
+// most this many bytes long, so that each line's search of them and the
+// text S speaks stay short.
+inline constexpr std::size_t most_online_scores = 100;
+inline constexpr std::size_t most_name_bytes = 100;
+// The words kept: a real game records one for each word played, and each
+// lays at least one tile on an empty one of the board's 225 squares, so it
+// never comes near this.
+inline constexpr std::size_t most_words = 1000;
 
 // How long one tick may go on applying lines before it hands the GUI
 // thread back, and the clock that measures it (tests bring their own).

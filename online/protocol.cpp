@@ -1,5 +1,6 @@
 #include "protocol.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -137,6 +138,16 @@ std::optional<char> ServerLine::letter_or_empty(std::size_t n) const {
   if (field.size() != 1 || field[0] < 'a' || field[0] > 'z')
     throw LineError("field " + std::to_string(n) + " is not a letter");
   return field[0];
+}
+
+// A word holds at least the one tile its move laid, and fits in one row or
+// column.
+std::string ServerLine::board_word(std::size_t n) const {
+  const std::string& field = raw(n);
+  const bool letters_only = std::ranges::all_of(field, [](char c) { return c >= 'a' && c <= 'z'; });
+  if (field.empty() || field.size() > static_cast<std::size_t>(lorekeep::board_size) || !letters_only)
+    throw LineError("field " + std::to_string(n) + " is not a word of the board");
+  return field;
 }
 
 ServerLine split_line(std::string_view line) {

@@ -76,6 +76,8 @@ struct ServerLine {
   char letter(std::size_t n) const;
   // A letter, or nothing for an empty field.
   std::optional<char> letter_or_empty(std::size_t n) const;
+  // A word laid on the board: one to fifteen letters "a" to "z".
+  std::string board_word(std::size_t n) const;
 };
 
 ServerLine split_line(std::string_view line);

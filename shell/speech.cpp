@@ -84,14 +84,31 @@ void ignore_broken_pipes_on_this_thread() {
 
 void report_on_standard_error(const std::string& text) { std::cerr << text << std::endl; }
 
+// The second byte of a C1 control (U+0080 to U+009F) after its lead 0xC2.
+bool is_c1_second_byte(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value >= 0x80 && value <= 0x9F;
+}
+
 // Texts reach the daemon as C strings inside its line protocol: a NUL would
 // end the text there, and a line end would break it into protocol lines.
-// Every control character is therefore said as the pause a blank makes;
-// the bytes of UTF-8 characters are all above them and stay as they are.
+// DEL and the C1 controls are no better (U+0085 is a line end to Unicode,
+// and a voice reads the rest as noise or not at all). Every control
+// character is therefore said as the pause a blank makes, a C1 control's
+// two bytes as one blank; every other character, and any byte that is not
+// part of one, stays as it is.
 std::string speakable(std::string_view text) {
-  std::string spoken(text);
-  for (char& c : spoken)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  std::string spoken;
+  spoken.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xC2 && i + 1 < text.size() && is_c1_second_byte(text[i + 1])) {
+      spoken += ' ';
+      ++i;
+    } else {
+      spoken += byte < 0x20 || byte == 0x7F ? ' ' : text[i];
+    }
+  }
   return spoken;
 }
 

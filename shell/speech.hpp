@@ -55,7 +55,8 @@ class ScreenReaderSpeech : public Speech {
   ScreenReaderSpeech& operator=(const ScreenReaderSpeech&) = delete;
 
   // Every control character of `text` (NUL, tab, line ends and the rest
-  // below the blank) reaches the daemon as a blank.
+  // below the blank, DEL, and U+0080 to U+009F) reaches the daemon as one
+  // blank.
   void speak(std::string_view text) override;
 
  private:

@@ -1,7 +1,8 @@
 // The network poll under floods that any player can make the server send
 // to everyone else: 100,000 "remove|A" lines, which fail, and then one
-// good "speak" line, as they wait in the receive buffer; and a receive of
-// short chat lines while the kept chat is full.
+// good "speak" line, as they wait in the receive buffer; a receive of
+// short chat lines while the kept chat is full; and 100,000 "arrived"
+// lines for new names.
 // Targets: the good line is heard within a few ticks, and no tick holds
 // the GUI thread much longer than its 50 ms budget.
 #include "network_poll.hpp"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -103,6 +105,29 @@ void OneReceiveOfShortChatLinesIntoAFullChat(benchmark::State& state) {
   lorekeep::state().chat.clear();
 }
 BENCHMARK(OneReceiveOfShortChatLinesIntoAFullChat)->Unit(benchmark::kMillisecond);
+
+// 100,000 "arrived" lines, each for a new name, and then a good one, all in
+// one tick: each line searches the names kept before it.
+void OneTickOfAHundredThousandArrivalsAndAGoodOne(benchmark::State& state) {
+  std::string lines;
+  for (int line = 0; line < 100000; ++line) lines += "arrived|p" + std::to_string(100000 + line) + "\r\n";
+  lines += "speak|behind the arrivals\r\n";
+  online::TickBudget unlimited;
+  unlimited.length = std::chrono::hours(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    lorekeep::state().userscores = lorekeep::ScoreMap{};
+    Poll poll(unlimited);
+    poll.poll.recv().append(lines);
+    state.ResumeTiming();
+    poll.poll.tick();
+    if (poll.out.spoken != 1) state.SkipWithError("the good line was not heard");
+  }
+  state.counters["names_kept"] =
+      static_cast<double>(std::get<lorekeep::ScoreMap>(lorekeep::state().userscores).size());
+  lorekeep::state().userscores = lorekeep::ScoreMap{};
+}
+BENCHMARK(OneTickOfAHundredThousandArrivalsAndAGoodOne)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

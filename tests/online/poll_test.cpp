@@ -21,6 +21,38 @@ using Strings = std::vector<std::string>;
 
 lorekeep::State& g() { return lorekeep::state(); }
 
+// "Quill" with 40 and then new names up to `count` entries in all.
+ScoreMap scores_of(std::size_t count) {
+  ScoreMap kept{{"Quill", 40}};
+  while (kept.size() < count) kept.emplace_back("n" + std::to_string(kept.size()), 1);
+  return kept;
+}
+
+ScoreMap with(ScoreMap kept, const std::string& name, int points) {
+  kept.emplace_back(name, points);
+  return kept;
+}
+
+// As many names as the scores keep, "Quill" first with `points`.
+ScoreMap full_with_quill_at(int points) {
+  ScoreMap kept = scores_of(online::most_online_scores);
+  kept.front().second = points;
+  return kept;
+}
+
+std::vector<lorekeep::WordEntry> words_of(std::size_t count) {
+  return std::vector<lorekeep::WordEntry>(count, lorekeep::WordEntry{"cat", 6, 6});
+}
+
+const std::string longest_name(online::most_name_bytes, 'n');
+// Fifty-one characters, but two bytes each.
+const std::string fifty_one_accents = [] {
+  std::string name;
+  for (int n = 0; n < 51; ++n) name += "\xC3\xA9";
+  return name;
+}();
+const std::string longest_word(lorekeep::board_size, 'z');
+
 struct KindCase {
   std::string line;
   std::function<void()> before;
@@ -47,6 +79,14 @@ TEST_F(Kinds, EachServerKindHasItsEffect) {
       {"arrived|Bob", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", 0}})); }},
       {"arrived|Quill", [] { g().userscores = ScoreMap{{"Quill", 40}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}})); }},
+      {"arrived|" + longest_name, nullptr,
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {longest_name, 0}})); }},
+      // The scores hold as many names as they keep, and those names still
+      // arrive again.
+      {"arrived|Bob", [] { g().userscores = scores_of(online::most_online_scores - 1); },
+       [](PollTest&) { EXPECT_EQ(scores(), with(scores_of(online::most_online_scores - 1), "Bob", 0)); }},
+      {"arrived|Quill", [] { g().userscores = full_with_quill_at(40); },
+       [](PollTest&) { EXPECT_EQ(scores(), full_with_quill_at(0)); }},
       {"creator", nullptr, [](PollTest& t) {
          EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}}));
          EXPECT_TRUE(t.out.events().empty());
@@ -98,6 +138,12 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
        }},
       {"word|cat|6|7|", nullptr,
        [](PollTest&) { EXPECT_EQ(g().words, (std::vector<lorekeep::WordEntry>{{"cat", 6, 7}})); }},
+      {"word|" + longest_word + "|0|14|", nullptr,
+       [](PollTest&) { EXPECT_EQ(g().words, (std::vector<lorekeep::WordEntry>{{longest_word, 0, 14}})); }},
+      {"word|a|14|0|", [] { g().words = words_of(online::most_words - 1); }, [](PollTest&) {
+         ASSERT_EQ(g().words.size(), online::most_words);
+         EXPECT_EQ(g().words.back(), (lorekeep::WordEntry{"a", 14, 0}));
+       }},
       {"score|Quill|12", nullptr, [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 12}})); }},
       {"score|Quill|-5", [] { g().userscores = ScoreMap{{"Quill", 3}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", -2}})); }},
@@ -106,6 +152,12 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1'000'000'000}})); }},
       {"score|Bob|-1000000000", nullptr,
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {"Bob", -1'000'000'000}})); }},
+      {"score|" + longest_name + "|3", nullptr,
+       [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 0}, {longest_name, 3}})); }},
+      {"score|Bob|3", [] { g().userscores = scores_of(online::most_online_scores - 1); },
+       [](PollTest&) { EXPECT_EQ(scores(), with(scores_of(online::most_online_scores - 1), "Bob", 3)); }},
+      {"score|Quill|2", [] { g().userscores = full_with_quill_at(40); },
+       [](PollTest&) { EXPECT_EQ(scores(), full_with_quill_at(42)); }},
       {"quit|Bob", [] { g().userscores = ScoreMap{{"Quill", 1}, {"Bob", 2}}; },
        [](PollTest&) { EXPECT_EQ(scores(), (ScoreMap{{"Quill", 1}})); }},
       {"quit|Bob",
@@ -233,6 +285,23 @@ TEST_F(PollTest, ALineThatCannotBeAppliedIsDroppedAndTheNextOneApplied) {
       {"quit|Nobody", nullptr},
       {"word|cat|6", nullptr},
       {"word|cat|6|15|", nullptr},
+      {"word|cat|15|6|", nullptr},
+      {"word|cat|-1|6|", nullptr},
+      {"word|cat|6|-1|", nullptr},
+      {"word|" + longest_word + "z|0|0|", nullptr},
+      {"word||6|7|", nullptr},
+      {"word|ca7|6|7|", nullptr},
+      {"word|Cat|6|7|", nullptr},
+      {"word|c t|6|7|", nullptr},
+      {"word|caf\xC3\xA9|6|7|", nullptr},
+      {"word|cat|6|7|", [] { g().words = words_of(online::most_words); }},
+      // Names and their number: anyone can have the server send as many
+      // and as long as they like.
+      {"arrived|" + longest_name + "n", nullptr},
+      {"score|" + longest_name + "n|1", nullptr},
+      {"arrived|" + fifty_one_accents, nullptr},
+      {"arrived|Bob", [] { g().userscores = full_with_quill_at(40); }},
+      {"score|Bob|1", [] { g().userscores = full_with_quill_at(40); }},
       {"do_start|0", nullptr},
       {"do_start|x", nullptr},
       {"start|2|" + good_board.substr(1), nullptr},

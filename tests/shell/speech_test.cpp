@@ -141,7 +141,14 @@ TEST_F(SpeechChannel, ControlCharactersArriveAsBlanksAndOtherCharactersAsTheyAre
       {"a\x01" "b\tc\x1f" "d", "a b c d"},
       {"two\r\nlines", "two  lines"},
       {"cut\r\n.\r\nSPEAK", "cut  .  SPEAK"},
-      {"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~\x7F", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~\x7F"},
+      {"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x90\x89 ~"},
+      // DEL, and U+0080 to U+009F (two bytes each, U+0085 a line end to
+      // Unicode), are control characters too; a byte that is no character
+      // of its own stays as it is.
+      {"a\x7F" "b", "a b"},
+      {"a\xC2\x80" "b\xC2\x85" "c\xC2\x9F" "d", "a b c d"},
+      {"\xC2\xA0\xC2\x7F\xC2", "\xC2\xA0\xC2 \xC2"},
+      {"\x85\xC3\x85\xE2\x80\x85", "\x85\xC3\x85\xE2\x80\x85"},
   };
   std::vector<std::string> expected;
   for (const auto& [text, heard] : cases) {

@@ -5,9 +5,12 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../dialogs/key_script.hpp"
@@ -17,6 +20,7 @@
 #include "relay_server.hpp"
 #include "server_connection.hpp"
 #include "socket_output.hpp"
+#include "time_scale.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -90,6 +94,15 @@ class OnlineGame : public WindowTest {
     activate_row(window->menu, "Join game.");
     ASSERT_TRUE(wait_for_rows(online::game_room_rows));
     ASSERT_FALSE(player.timed_out());
+  }
+
+  // The window joins the game of `creator`, who starts it; the board grid
+  // has the focus on the start square.
+  void play_in_the_game_of(ScriptedClient& creator) {
+    ASSERT_NO_FATAL_FAILURE(join_the_game_of(creator));
+    creator.send(online::relay_line("start", {"2", online::board_rows(lorekeep::basevalues)}));
+    ASSERT_TRUE(gui_test::pump_until([&] { return window->grid != nullptr; }));
+    ASSERT_EQ(focus_the_board_grid(keys, sending), "G7");
   }
 
   // Presses a key on the board screen and returns what the window said.
@@ -231,10 +244,7 @@ TEST_F(OnlineGame, ThousandsOfFailingLinesHoldBackNeitherTheGoodOneNorTheLoss) {
 // what is kept from the player's place in it.
 TEST_F(OnlineGame, AFloodOfChatStaysBoundedAndAltUpAndDownWalkWhatIsKept) {
   ScriptedClient robin(server.port(), "Robin");
-  ASSERT_NO_FATAL_FAILURE(join_the_game_of(robin));
-  robin.send(online::relay_line("start", {"2", online::board_rows(lorekeep::basevalues)}));
-  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid != nullptr; }));
-  ASSERT_EQ(focus_the_board_grid(keys, sending), "G7");
+  ASSERT_NO_FATAL_FAILURE(play_in_the_game_of(robin));
 
   const auto chat = [] {
     auto held = lorekeep::hold();
@@ -265,6 +275,59 @@ TEST_F(OnlineGame, AFloodOfChatStaysBoundedAndAltUpAndDownWalkWhatIsKept) {
   EXPECT_EQ(press(WXK_DOWN, wxMOD_ALT), (Said{long_texts[2]}));
   EXPECT_EQ(press(WXK_UP, wxMOD_ALT), (Said{long_texts[1]}));
   EXPECT_EQ(press(WXK_UP, wxMOD_ALT), (Said{"Top of list.", long_texts[1]}));
+}
+
+// Any player can have the server send "arrived" lines for names without
+// end ("send arrived|NAME" reaches every other player as "arrived|NAME"):
+// the line behind 100,000 of them is heard within seconds, not minutes,
+// and S then speaks the scores of a bounded number of names.
+TEST_F(OnlineGame, AFloodOfArrivalsHoldsBackNeitherTheLineBehindNorTheScores) {
+  ScriptedClient robin(server.port(), "Robin");
+  ASSERT_NO_FATAL_FAILURE(play_in_the_game_of(robin));
+  const auto online_scores = [] {
+    auto held = lorekeep::hold();
+    return std::get<lorekeep::ScoreMap>(lorekeep::state().userscores);
+  };
+  const lorekeep::ScoreMap joined = online_scores();
+  ASSERT_EQ(joined.size(), 2u);
+
+  const auto name_of = [](int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%06d", n);
+    return std::string(name);
+  };
+  std::atomic<bool> given_up{false};
+  // Sent beside the window's event loop, which takes in only what its
+  // ticks read: the loopback's buffers could not hold the whole flood.
+  std::thread flood([&] {
+    try {
+      for (int n = 0; n < 100'000 && !given_up; ++n) robin.send(online::relay_line("arrived", {name_of(n)}));
+      robin.send(online::relay_line("speak", {"behind the arrivals"}));
+    } catch (const online::ConnectionLost&) {
+      // The window has stopped reading: the test has failed already.
+    }
+  });
+  // Taking the flood in, a receive each tick, lasts about 5 s (15 s under
+  // the sanitizers); searching every name so far for each line made it a
+  // minute and more.
+  const bool heard =
+      gui_test::pump_until([&] { return said("behind the arrivals"); }, 20'000 * test_support::time_scale);
+  given_up = true;
+  flood.join();
+  ASSERT_TRUE(heard);
+
+  lorekeep::ScoreMap kept = joined;
+  std::string entries;
+  for (int n = 0; kept.size() < online::most_online_scores; ++n) kept.emplace_back(name_of(n), 0);
+  for (const auto& [name, points] : kept) entries += name + ": " + std::to_string(points) + ", ";
+  const lorekeep::ScoreMap scores = online_scores();
+  ASSERT_EQ(scores.size(), kept.size());
+  EXPECT_EQ(scores, kept);
+  const std::vector<std::string> spoken = press('s', wxMOD_NONE);
+  ASSERT_EQ(spoken.size(), 2u);
+  EXPECT_EQ(spoken[0], "Scores:");
+  ASSERT_EQ(spoken[1].size(), entries.size());
+  EXPECT_EQ(spoken[1], entries);
 }
 
 }  // namespace
