@@ -118,6 +118,7 @@ NetworkPoll::NetworkPoll(gameplay::Table table, PollHooks hooks, TickBudget budg
 
 void NetworkPoll::tick() {
   if (stopped_) return;
+  send_waiting();
   receive();
   apply_waiting_lines();
   // What the server sent before it went is applied first, however many
@@ -125,12 +126,31 @@ void NetworkPoll::tick() {
   if (server_gone_ && !recv_.has_line()) connection_lost();
 }
 
-void NetworkPoll::receive() {
-  std::shared_ptr<lorekeep::Connection> connection;
-  {
-    auto held = lorekeep::hold();
-    connection = lorekeep::state().socket;
+namespace {
+
+std::shared_ptr<lorekeep::Connection> shared_connection() {
+  auto held = lorekeep::hold();
+  return lorekeep::state().socket;
+}
+
+}  // namespace
+
+// What the socket did not take when it was sent goes on here, also when
+// the player sends nothing more; a server that takes too little of it for
+// too long is gone, as one that closed.
+void NetworkPoll::send_waiting() {
+  const std::shared_ptr<lorekeep::Connection> connection = shared_connection();
+  try {
+    if (!server_gone_ && connection) connection->flush();
+  } catch (const ConnectionLost&) {
+    server_gone_ = true;
+  } catch (...) {
+    // Any other failure leaves the lines waiting for the next tick.
   }
+}
+
+void NetworkPoll::receive() {
+  const std::shared_ptr<lorekeep::Connection> connection = shared_connection();
   try {
     if (!server_gone_ && connection && recv_.has_room()) recv_.append(connection->receive());
   } catch (const ConnectionLost&) {

@@ -66,12 +66,13 @@ class NetworkPoll {
  public:
   NetworkPoll(gameplay::Table table, PollHooks hooks, TickBudget budget = {});
 
-  // One tick: one receive from lorekeep's socket, then the complete lines
-  // in order. A line that fails is dropped and the next one applied. Once
-  // the tick's budget is spent, the lines still waiting are left, in
-  // order, for the next tick; at least one line is applied each tick. A
-  // lost connection is said once, after every line received before it,
-  // and the poll stops.
+  // One tick: what waits to be sent is handed on, one receive from
+  // lorekeep's socket, then the complete lines in order. A line that
+  // fails is dropped and the next one applied. Once the tick's budget is
+  // spent, the lines still waiting are left, in order, for the next tick;
+  // at least one line is applied each tick. A lost connection (closed,
+  // failed, or taking too little of what is sent for too long) is said
+  // once, after every line received before it, and the poll stops.
   void tick();
   // Applies one line by its kind; throws LineError (or whatever the Output
   // or a hook throws) when it cannot.
@@ -113,6 +114,7 @@ class NetworkPoll {
   void word(const ServerLine& line);
   void endgame(const ServerLine& line);
 
+  void send_waiting();
   void receive();
   // Applies the lines that wait until none is left or the budget is spent.
   void apply_waiting_lines();

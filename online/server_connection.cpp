@@ -55,7 +55,7 @@ int connect_one(const addrinfo& address, ServerConnection::Clock::time_point dea
 
 std::shared_ptr<ServerConnection> ServerConnection::open(const ServerAddress& address,
                                                          std::chrono::milliseconds timeout,
-                                                         std::chrono::milliseconds send_timeout) {
+                                                         SendLimits limits) {
   const auto deadline = Clock::now() + timeout;
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -69,7 +69,11 @@ std::shared_ptr<ServerConnection> ServerConnection::open(const ServerAddress& ad
     descriptor = connect_one(*each, deadline);
   ::freeaddrinfo(found);
   if (descriptor < 0) throw ConnectionLost("the game server does not answer");
-  return std::shared_ptr<ServerConnection>(new ServerConnection(descriptor, send_timeout));
+  return over(descriptor, std::move(limits));
+}
+
+std::shared_ptr<ServerConnection> ServerConnection::over(int descriptor, SendLimits limits) {
+  return std::shared_ptr<ServerConnection>(new ServerConnection(descriptor, std::move(limits)));
 }
 
 ServerConnection::~ServerConnection() {
@@ -78,27 +82,53 @@ ServerConnection::~ServerConnection() {
 
 void ServerConnection::lose(const std::string& why) {
   lost_ = true;
+  outgoing_.clear();
   throw ConnectionLost(why);
 }
 
+void ServerConnection::require_open() const {
+  if (closed_.load() || lost_) throw ConnectionLost("the connection to the server is closed");
+}
+
+// The GUI thread sends: a server that reads slowly or not at all must not
+// hold it, so what the socket does not take at once waits here, in order.
 void ServerConnection::send(std::string_view text) {
   const std::string line = client_line(text);
   std::lock_guard lock(mutex_);
-  if (closed_.load() || lost_) throw ConnectionLost("the connection to the server is closed");
-  const auto deadline = Clock::now() + send_timeout_;
-  std::size_t sent = 0;
-  while (sent < line.size()) {
-    const ssize_t wrote = ::send(descriptor_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+  require_open();
+  outgoing_.append(line, limits_.now());
+  write_waiting();
+  check_what_waits();
+}
+
+void ServerConnection::flush() {
+  std::lock_guard lock(mutex_);
+  if (closed_.load()) return;
+  if (lost_) throw ConnectionLost("the connection to the server is lost");
+  write_waiting();
+  check_what_waits();
+}
+
+void ServerConnection::write_waiting() {
+  while (!outgoing_.empty()) {
+    const std::string_view head = outgoing_.head();
+    const ssize_t wrote = ::send(descriptor_, head.data(), head.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (wrote > 0) {
-      sent += static_cast<std::size_t>(wrote);
+      outgoing_.taken(static_cast<std::size_t>(wrote));
     } else if (wrote < 0 && errno == EINTR) {
       continue;
     } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_for(descriptor_, POLLOUT, deadline)) lose("the server takes no more of the line");
+      return;
     } else {
       lose(std::string("a line could not be sent: ") + std::strerror(errno));
     }
   }
+}
+
+void ServerConnection::check_what_waits() {
+  if (outgoing_.size() > limits_.most_waiting) lose("the server takes too little of what is sent");
+  if (!outgoing_.empty() && limits_.now() - outgoing_.oldest() >= limits_.longest_wait)
+    lose("a line has waited too long for the server to take it");
 }
 
 std::string ServerConnection::receive() {
@@ -119,7 +149,20 @@ std::string ServerConnection::receive() {
 void ServerConnection::close() {
   std::lock_guard lock(mutex_);
   if (closed_.exchange(true)) return;
+  if (!lost_) {
+    try {
+      write_waiting();
+    } catch (const ConnectionLost&) {
+      // Closing anyway.
+    }
+  }
+  outgoing_.clear();
   ::close(descriptor_);
+}
+
+std::size_t ServerConnection::waiting() const {
+  std::lock_guard lock(mutex_);
+  return outgoing_.size();
 }
 
 }  // namespace online

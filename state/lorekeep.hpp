@@ -91,7 +91,10 @@ class Archive {
 class Connection {
  public:
   virtual ~Connection() = default;
+  // Never blocks: what the socket does not take at once waits, in order.
   virtual void send(std::string_view bytes) = 0;
+  // Hands on what waits to be sent, as far as it goes without blocking.
+  virtual void flush() {}
   // Whatever has arrived, possibly nothing; never blocks.
   virtual std::string receive() = 0;
   virtual void close() = 0;

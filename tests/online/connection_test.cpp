@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "lorekeep.hpp"
 #include "online_client.hpp"
+#include "paired_connection.hpp"
 #include "protocol.hpp"
 #include "relay_server.hpp"
 #include "server_connection.hpp"
@@ -21,6 +26,8 @@ namespace {
 
 using online::ConnectionLost;
 using online::ServerConnection;
+using online_test::PairedConnection;
+using online_test::SendClock;
 using std::chrono::milliseconds;
 
 std::string receive_until(lorekeep::Connection& connection, const std::string& wanted) {
@@ -63,7 +70,10 @@ TEST_F(ConnectionTest, ALongLineGoesOutWhole) {
   connection->send("login Quill");
   const std::string text(3 << 20, 'x');
   connection->send("chat " + text);
-  EXPECT_TRUE(eventually([&] { return server.heard_line("Quill> chat " + text); }));
+  EXPECT_TRUE(eventually([&] {
+    connection->flush();
+    return server.heard_line("Quill> chat " + text);
+  }));
 }
 
 TEST_F(ConnectionTest, AClosedServerIsALostConnection) {
@@ -130,12 +140,15 @@ TEST(Connect, FailsForARefusedPortAnUnknownHostAndAServerThatDoesNotAnswer) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
 }
 
-TEST(Send, GivesUpWhenTheServerTakesNoMoreOfALine) {
+// A send is made on the GUI thread, so it never waits for a server that
+// reads nothing: what the socket does not take waits in the connection,
+// until too much of it does.
+TEST(Send, NeverWaitsAndGivesUpWhenTheServerTakesNoMoreOfALine) {
   SilentListener listener(0);
-  auto connection =
-      ServerConnection::open({"127.0.0.1", listener.port()}, milliseconds(2000), milliseconds(200));
+  auto connection = ServerConnection::open({"127.0.0.1", listener.port()});
   const std::string line(1 << 20, 'y');
   bool lost = false;
+  const auto began = std::chrono::steady_clock::now();
   for (int sent = 0; sent < 200 && !lost; ++sent) {
     try {
       connection->send(line);
@@ -143,8 +156,138 @@ TEST(Send, GivesUpWhenTheServerTakesNoMoreOfALine) {
       lost = true;
     }
   }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
   EXPECT_TRUE(lost);
   EXPECT_THROW(connection->send("who"), ConnectionLost);
+}
+
+// The server reads in small pieces while more lines are sent: every line
+// reaches it whole and in the order sent, none overtaking the one the
+// socket took only part of.
+TEST(Send, LinesWaitingForTheSocketGoOutWholeAndInOrder) {
+  PairedConnection pair;
+  std::string sent = pair.fill();
+  for (int line = 0; line < 60; ++line) {
+    const std::string text =
+        "send speak|" + std::to_string(line) + std::string(line * 997 % 20000, static_cast<char>('a' + line % 26));
+    pair.connection->send(text);
+    sent += text + "\n";
+  }
+  ASSERT_GT(pair.connection->waiting(), 0u);
+  std::string heard;
+  for (int read = 0; read < 100000 && heard.size() < sent.size(); ++read) {
+    heard += pair.read_at_server(1000);
+    if (read % 50 == 0) {
+      const std::string text = "chat later " + std::to_string(read);
+      pair.connection->send(text);
+      sent += text + "\n";
+    }
+    pair.connection->flush();
+  }
+  EXPECT_EQ(pair.connection->waiting(), 0u);
+  EXPECT_TRUE(heard == sent) << "heard " << heard.size() << " of " << sent.size() << " bytes";
+}
+
+// Once the socket takes nothing more, a send that leaves more than 1 MiB
+// waiting loses the connection, and only such a send does.
+TEST(Send, MoreThanAMebibyteWaitingIsALostConnection) {
+  PairedConnection pair;
+  pair.fill();
+  const std::string line(100'000, 'z');
+  bool lost = false;
+  for (int sent = 0; sent < 30 && !lost; ++sent) {
+    const std::size_t waiting = pair.connection->waiting();
+    try {
+      pair.connection->send(line);
+      EXPECT_LE(pair.connection->waiting(), std::size_t{1} << 20);
+    } catch (const ConnectionLost&) {
+      lost = true;
+      EXPECT_GT(waiting + line.size() + 1, std::size_t{1} << 20);
+    }
+  }
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(pair.connection->waiting(), 0u);
+  EXPECT_THROW(pair.connection->send("who"), ConnectionLost);
+  EXPECT_THROW(pair.connection->flush(), ConnectionLost);
+  EXPECT_THROW(pair.connection->receive(), ConnectionLost);
+}
+
+// Leaving an online game sends its "quit" line and closes at once: what
+// waits gets one last try that does not wait, so the line goes out when
+// the socket has room for it by then; what still has none is dropped.
+TEST(Send, ClosingTriesOnceMoreWhatWaitsAndDoesNotWait) {
+  for (bool room : {true, false}) {
+    SCOPED_TRACE(room ? "room for what waits" : "no room");
+    PairedConnection pair;
+    const std::string sent = pair.fill() + "send quit|\n";
+    pair.connection->send("send quit|");
+    std::string heard = room ? pair.read_at_server() : "";
+    const auto began = std::chrono::steady_clock::now();
+    pair.connection->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    heard += pair.read_at_server();
+    if (room)
+      EXPECT_TRUE(heard == sent) << "heard " << heard.size() << " of " << sent.size() << " bytes";
+    else
+      EXPECT_TRUE(heard.size() < sent.size() && sent.starts_with(heard));
+    EXPECT_TRUE(pair.server_sees_the_end());
+  }
+}
+
+// A line that has waited 5 s for the socket loses the connection, counted
+// from when the oldest line still waiting was sent, also when nothing more
+// is sent.
+TEST(Send, ALineWaitingFiveSecondsIsALostConnection) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* what;
+    std::function<void(PairedConnection&, SendClock&)> before;
+    std::optional<std::chrono::milliseconds> lost_at;
+  };
+  const std::vector<Case> cases{
+      {"the server reads nothing", nullptr, seconds(5)},
+      {"what waited went out at 4 s, and a later line was taken at once",
+       [](PairedConnection& pair, SendClock& clock) {
+         clock.now += seconds(4);
+         pair.read_at_server();
+         pair.connection->flush();
+         ASSERT_EQ(pair.connection->waiting(), 0u);
+         pair.connection->send("nextturn");
+         ASSERT_EQ(pair.connection->waiting(), 0u);
+       },
+       std::nullopt},
+      {"the first line went out at 4 s, the one behind it, sent at 3 s, in part",
+       [](PairedConnection& pair, SendClock& clock) {
+         clock.now += seconds(3);
+         const std::string behind(200'000, 'b');
+         pair.connection->send(behind);
+         clock.now += seconds(1);
+         while (pair.connection->waiting() > behind.size()) {
+           pair.read_at_server();
+           pair.connection->flush();
+         }
+         ASSERT_GT(pair.connection->waiting(), 0u);
+       },
+       seconds(3 + 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SendClock clock;
+    const auto start = clock.now;
+    PairedConnection pair(clock.limits());
+    pair.fill();
+    if (c.before) c.before(pair, clock);
+    if (!c.lost_at) {
+      clock.now = start + seconds(60);
+      EXPECT_NO_THROW(pair.connection->flush());
+      continue;
+    }
+    clock.now = start + *c.lost_at - milliseconds(1);
+    EXPECT_NO_THROW(pair.connection->flush());
+    clock.now = start + *c.lost_at;
+    EXPECT_THROW(pair.connection->flush(), ConnectionLost);
+    EXPECT_THROW(pair.connection->send("who"), ConnectionLost);
+  }
 }
 
 }  // namespace

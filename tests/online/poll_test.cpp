@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "paired_connection.hpp"
 #include "poll_fixture.hpp"
 #include "protocol.hpp"
 #include "speech.hpp"
@@ -405,6 +406,50 @@ TEST_F(PollTest, AFailedSendOfTheTurnIsSaidOnceAndThePollStops) {
   poll.tick();
   EXPECT_EQ(out.spoken(), (Strings{"It is your turn.", std::string(online::connection_lost_sentence)}));
   EXPECT_TRUE(g().chat.empty());
+}
+
+// The poll over a real connection whose server end reads only when the
+// test says so, on a clock of the test's.
+class PollOverASocket : public PollTest {
+ protected:
+  void SetUp() override {
+    PollTest::SetUp();
+    g().socket = pair.connection;
+  }
+  online_test::SendClock send_clock;
+  online_test::PairedConnection pair{send_clock.limits()};
+};
+
+TEST_F(PollOverASocket, EachTickHandsOnWhatTheSocketDidNotTakeWhenItWasSent) {
+  const std::string sent = pair.fill();
+  std::string heard = pair.read_at_server();
+  for (int tick = 0; tick < 1000 && heard.size() < sent.size(); ++tick) {
+    poll.tick();
+    heard += pair.read_at_server();
+  }
+  EXPECT_TRUE(heard == sent) << "heard " << heard.size() << " of " << sent.size() << " bytes";
+  EXPECT_EQ(pair.connection->waiting(), 0u);
+}
+
+// Nothing more is sent, and the server stops reading: the tick finds the
+// line that has waited 5 s, and the loss is said after the lines received
+// before it (here one is applied each tick).
+TEST_F(PollOverASocket, ALineWaitingFiveSecondsIsSaidAsTheLossAfterTheLinesReceived) {
+  using std::chrono::seconds;
+  pair.fill();
+  pair.write_at_server("speak|1\r\nspeak|2\r\nspeak|3\r\n");
+  out.speaking = std::chrono::milliseconds(60);
+  send_clock.now += seconds(1);
+  poll.tick();
+  EXPECT_EQ(out.spoken(), Strings{"1"});
+  send_clock.now += seconds(4);
+  poll.tick();
+  EXPECT_EQ(out.spoken(), (Strings{"1", "2"}));
+  poll.tick();
+  EXPECT_EQ(out.spoken(), (Strings{"1", "2", "3", std::string(online::connection_lost_sentence)}));
+  EXPECT_TRUE(poll.stopped());
+  poll.tick();
+  EXPECT_EQ(out.spoken().size(), 4u);
 }
 
 TEST_F(PollTest, LeavingDropsWhatWaitsAndLaterTicksDoNothing) {

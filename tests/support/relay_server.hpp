@@ -84,6 +84,14 @@ class RelayServer {
       if (client->name == name) write(*client, line);
   }
 
+  // From now on nothing more is read from the player logged in as `name`,
+  // as from a server that is stuck; lines still go to that player.
+  void stop_reading_from(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    for (auto& client : clients_)
+      if (client->name == name) client->reading = false;
+  }
+
   // The code the server gives its first game.
   static constexpr const char* first_code = "4711";
 
@@ -95,6 +103,7 @@ class RelayServer {
     std::string name;
     bool logged_in = false;
     std::shared_ptr<Game> game;
+    bool reading = true;
   };
   struct Game {
     std::string code;
@@ -107,7 +116,8 @@ class RelayServer {
       std::vector<pollfd> watched{{listener_, POLLIN, 0}};
       {
         std::lock_guard lock(mutex_);
-        for (auto& client : clients_) watched.push_back({client->descriptor, POLLIN, 0});
+        for (auto& client : clients_)
+          if (client->reading) watched.push_back({client->descriptor, POLLIN, 0});
       }
       if (::poll(watched.data(), watched.size(), 20) <= 0) continue;
       std::lock_guard lock(mutex_);

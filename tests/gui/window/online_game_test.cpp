@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -238,6 +239,48 @@ TEST_F(OnlineGame, ThousandsOfFailingLinesHoldBackNeitherTheGoodOneNorTheLoss) {
   ASSERT_TRUE(gui_test::pump_until([&] { return said(std::string(online::connection_lost_sentence)); }));
   EXPECT_EQ(sending.spoken(),
             (std::vector<std::string>{"behind the bad lines", std::string(online::connection_lost_sentence)}));
+}
+
+// A server that stops reading while the window's player sends (each
+// "do_start" line deals a game for 1,000 players and relays it, some 30 kB
+// of lines): every key is answered at once all the while, as what the
+// socket does not take waits in the connection, and the loss is said once
+// too much has waited, or for too long.
+TEST_F(OnlineGame, AServerThatStopsReadingHoldsBackNoKeyAndIsLostInTheEnd) {
+  ScriptedClient robin(server.port(), "Robin");
+  ASSERT_NO_FATAL_FAILURE(join_the_game_of(robin));
+  server.stop_reading_from("Quill");
+  for (int line = 0; line < 400; ++line) server.push("Quill", "do_start|1000");
+  ASSERT_TRUE(gui_test::pump_until([&] { return window->grid != nullptr; }));
+  ASSERT_EQ(focus_the_board_grid(keys, sending), "G7");
+  std::shared_ptr<online::ServerConnection> connection;
+  {
+    auto held = lorekeep::hold();
+    connection = std::dynamic_pointer_cast<online::ServerConnection>(lorekeep::state().socket);
+  }
+  ASSERT_TRUE(connection);
+
+  const std::string lost(online::connection_lost_sentence);
+  const auto times_said = [&](const std::string& text) {
+    const std::vector<std::string> spoken = sending.spoken();
+    return std::count(spoken.begin(), spoken.end(), text);
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto flood_began = Clock::now();
+  Clock::duration slowest{};
+  int answered_while_lines_waited = 0;
+  while (!said(lost) && Clock::now() - flood_began < std::chrono::minutes(2)) {
+    const auto named = times_said("G7");
+    const auto pressed = Clock::now();
+    keys.Char('c');
+    ASSERT_TRUE(gui_test::pump_until([&] { return times_said("G7") > named || said(lost); }, 20000));
+    slowest = std::max(slowest, Clock::now() - pressed);
+    if (connection->waiting() > 0) ++answered_while_lines_waited;
+  }
+  EXPECT_TRUE(said(lost));
+  EXPECT_EQ(times_said(lost), 1);
+  EXPECT_GT(answered_while_lines_waited, 0);
+  EXPECT_LT(slowest, std::chrono::seconds(1));
 }
 
 // A flood of chat keeps only the newest texts, and the review keys walk
