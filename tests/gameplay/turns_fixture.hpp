@@ -56,6 +56,18 @@ inline lorekeep::Bag every_letter_at_the_bound() {
   return bag;
 }
 
+// The two fullest bags a move may meet: only `letter`, at the bound, the
+// most a save may bring; and every letter at the bound.
+struct FullBag {
+  const char* name;
+  lorekeep::Bag bag;
+  bool of_one_letter;
+};
+inline std::vector<FullBag> bags_at_the_bound(char letter) {
+  return {{"one letter at the bound", bag_of({{letter, bag_bound}}), true},
+          {"every letter at the bound", every_letter_at_the_bound(), false}};
+}
+
 inline int largest_count(const lorekeep::Bag& bag) {
   int largest = 0;
   for (const auto& [letter, count] : bag) largest = std::max(largest, count);
