@@ -45,7 +45,8 @@ KeyResult trade_letter(BoardKeys& keys, const Key&) {
   }
   const char traded = slot;
   table.out.play("swipe.ogg");
-  say(table, std::string("You trade the letter ") + traded + " for the letter " + *drawn + ". Your turn ends.");
+  say(table, "You trade the letter " + std::string(1, traded) + " for the letter " + std::string(1, *drawn) +
+                 ". Your turn ends.");
   // The drawn tile leaves before the traded one goes back, so a bag of
   // only the traded letter, at the bound, takes it back without passing it.
   --shared.letters[*drawn];
