@@ -102,7 +102,7 @@ class DragonsTurn {
     if (!drawn) finish_game();
     auto& rack = rack_of(dragon);
     if (slot < rack.size()) {
-      ++shared().letters[rack[slot]];
+      add_to_tally(shared().letters[rack[slot]], 1);
       rack[slot] = *drawn;
     } else {
       rack.push_back(*drawn);

@@ -41,12 +41,16 @@ class Dice {
   Dice() : engine_(std::random_device{}()) {}
   explicit Dice(std::uint32_t seed) : engine_(seed) {}
   // Uniform over [low, high].
-  int roll(int low, int high) {
-    std::lock_guard lock(mutex_);
-    return std::uniform_int_distribution<int>(low, high)(engine_);
-  }
+  int roll(int low, int high) { return uniform(low, high); }
+  long long roll(long long low, long long high) { return uniform(low, high); }
 
  private:
+  template <typename Number>
+  Number uniform(Number low, Number high) {
+    std::lock_guard lock(mutex_);
+    return std::uniform_int_distribution<Number>(low, high)(engine_);
+  }
+
   std::mutex mutex_;
   std::mt19937 engine_;
 };

@@ -137,13 +137,20 @@ lorekeep::ScoreList read_scores(const Value& value, std::size_t dragons) {
   return out;
 }
 
+// A game deals a few hundred tiles at most; a bag of more than
+// tally_bound in all is damaged. So no count of a loaded game comes near
+// the int limit, nor does a tile put back into one.
 lorekeep::Bag read_bag(const Value& value) {
   if (!value.is_object() || value.size() != 26) refuse("bag");
   lorekeep::Bag bag;
+  long long tiles = 0;
   for (const auto& [key, count] : value.items()) {
     if (key.size() != 1 || key[0] < 'a' || key[0] > 'z') refuse("bag");
-    bag[key[0]] = integer_in(count, 0, INT_MAX, "bag");
+    const int of_letter = integer_in(count, 0, tally_bound, "bag");
+    bag[key[0]] = of_letter;
+    tiles += of_letter;
   }
+  if (tiles > tally_bound) refuse("bag");
   return bag;
 }
 

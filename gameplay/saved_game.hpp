@@ -5,7 +5,8 @@
 // scores, bag, square codes, tiles put down this turn, wards, spell
 // points, dragons' levels, words. Files of 10 or 11 items (written before
 // the levels and the words were saved) load too. Scores lie within
-// ±tally_bound, wards and spell points between 0 and tally_bound.
+// ±tally_bound, wards and spell points between 0 and tally_bound, and the
+// bag holds at most tally_bound tiles in all.
 #pragma once
 
 #include "game_context.hpp"

@@ -164,7 +164,7 @@ Cast cast_blast(lorekeep::State& shared, Dice& dice) {
   cast.lines = {online::relay_line("speak", {shared.username + " casts blasting rack."}), online::relay_line("play", {"blast.ogg"})};
   lorekeep::Bag bag = shared.letters;
   for (char letter : shared.rack) {
-    ++bag[letter];
+    add_to_tally(bag[letter], 1);
     cast.lines.push_back(online::relay_line("replace", {std::string(1, letter)}));
   }
   const lorekeep::Bag returned = bag;

@@ -2,6 +2,7 @@
 // ends the turn.
 #include "key_branches.hpp"
 #include "protocol.hpp"
+#include "tally.hpp"
 #include "turn_support.hpp"
 #include "turns.hpp"
 
@@ -44,9 +45,12 @@ KeyResult trade_letter(BoardKeys& keys, const Key&) {
   }
   const char traded = slot;
   table.out.play("swipe.ogg");
-  say(table, std::string("You trade the letter ") + traded + " for the letter " + *drawn + ". Your turn ends.");
-  ++shared.letters[traded];
+  say(table, "You trade the letter " + std::string(1, traded) + " for the letter " + std::string(1, *drawn) +
+                 ". Your turn ends.");
+  // The drawn tile leaves before the traded one goes back, so a bag of
+  // only the traded letter, at the bound, takes it back without passing it.
   --shared.letters[*drawn];
+  add_to_tally(shared.letters[traded], 1);
   relay(table, std::string("trade|") + traded + "|" + *drawn);
   if (shared.mode == "online") table.out.send(online::server_command("nextturn"));
   slot = *drawn;

@@ -2,7 +2,6 @@
 
 #include "speaking.hpp"
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -26,9 +25,9 @@ std::optional<char> pick_tile(const lorekeep::Bag& bag, Dice& dice) {
     total += count;
   }
   if (total == 0) return std::nullopt;
-  // The dice roll ints; a bag never holds more tiles than that.
-  if (total > std::numeric_limits<int>::max()) throw std::invalid_argument("the bag holds too many tiles");
-  long long tile = dice.roll(0, static_cast<int>(total - 1));
+  // Rolled in long long: the server's "replace" lines can fill a bag past
+  // what an int counts, and its draws must go on all the same.
+  long long tile = dice.roll(0LL, total - 1);
   for (const auto& [letter, count] : bag) {
     if (tile < count) return letter;
     tile -= count;

@@ -226,7 +226,9 @@ void NetworkPoll::setvalue(const ServerLine& line) {
   g.values[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = code;
 }
 
-void NetworkPoll::replace(const ServerLine& line) { ++bag_count(lorekeep::state(), line.letter(1)); }
+void NetworkPoll::replace(const ServerLine& line) {
+  gameplay::add_to_tally(bag_count(lorekeep::state(), line.letter(1)), 1);
+}
 
 void NetworkPoll::play(const ServerLine& line) { table_.out.play(line.text(1)); }
 
@@ -341,8 +343,10 @@ void NetworkPoll::trade(const ServerLine& line) {
   int& back_count = bag_count(g, back);
   int& drawn_count = bag_count(g, drawn);
   if (back != drawn && drawn_count <= 0) throw LineError(std::string("the bag holds no ") + drawn);
-  ++back_count;
+  // Out before in, as the trade was made: a letter traded for itself at
+  // the bound keeps its count.
   --drawn_count;
+  gameplay::add_to_tally(back_count, 1);
 }
 
 void NetworkPoll::word(const ServerLine& line) {

@@ -129,6 +129,29 @@ TEST_F(DragonsTurn, DragonWithoutAWordTradesAndTheNextFollowsAtOnce) {
   EXPECT_EQ(after.turn, 0);
 }
 
+// The drawn tile leaves before the dragon's goes back, so a bag of one
+// letter at the bound gives that letter for itself and keeps its count;
+// and no count passes the bound, however full the bag.
+TEST_F(DragonsTurn, ATradeKeepsEveryCountWithinTheBound) {
+  for (const auto& c : bags_at_the_bound('z')) {
+    SCOPED_TRACE(c.name);
+    out.clear();
+    position(empty_board(), plain_codes(), {"cat"});
+    dragons({"zzzzzzz"}, c.bag);
+
+    gameplay::run_ai(table);
+
+    EXPECT_THAT(out.spoken(), ::testing::Contains("The dragon chooses to trade."));
+    const auto after = now();
+    EXPECT_EQ(largest_count(after.letters), bag_bound);
+    if (c.of_one_letter) {
+      EXPECT_EQ(after.letters, c.bag);
+    }
+    EXPECT_EQ(after.airack[0].size(), 7u);
+    EXPECT_EQ(after.turn, 0);
+  }
+}
+
 TEST_F(DragonsTurn, OfEqualTopScoresTheLaterFoundWordIsPlayed) {
   // On an empty board every word goes on G7 in the order the dictionary
   // spells them: "act", then "cat", both worth 5.

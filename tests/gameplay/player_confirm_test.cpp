@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,27 @@ TEST_F(PlayerConfirming, AHeldWardShieldsTheWordFromItsCurses) {
   EXPECT_EQ(std::get<lorekeep::ScoreList>(shared().userscores)[0], 4);
   EXPECT_EQ(code(6, 6), 6);
   EXPECT_EQ(code(7, 6), 6);
+}
+
+// The server's "replace" lines can fill the bag past what an int counts;
+// the rack is still refilled and the turn handed on.
+TEST_F(PlayerConfirming, EveryLetterAtTheBoundStillRefillsTheRack) {
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    if (online) go_online();
+    shared().letters = turns_test::every_letter_at_the_bound();
+    shared().words.clear();
+    lay_first_word("cat", {0, 0, 0});
+
+    EXPECT_EQ(press(confirm_key), KeyResult::passed_on);
+
+    EXPECT_EQ(shared().rack.size(), 3u);
+    EXPECT_EQ(std::ranges::count(shared().rack, '\0'), 0);
+    EXPECT_EQ(shared().words, (std::vector<lorekeep::WordEntry>{{"cat", 6, 6}}));
+    EXPECT_EQ(shared().turn, 1);
+  }
+  EXPECT_EQ(dragons_started_, 1);
+  EXPECT_EQ(out.sent().back(), "nextturn\n");
 }
 
 // No tally passes the bound, however far a saved game or the server took

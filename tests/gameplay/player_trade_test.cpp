@@ -10,7 +10,9 @@ namespace {
 using gameplay::Key;
 using gameplay::KeyResult;
 using key_test::rack_of;
+using turns_test::bag_bound;
 using turns_test::bag_of;
+using turns_test::largest_count;
 using turns_test::tiles_in;
 
 class PlayerTrading : public key_test::KeyTest {
@@ -86,6 +88,26 @@ TEST_F(PlayerTrading, ATradeOfflineKeepsTheBagsTotalAndStartsTheDragons) {
   shared().turn = 0;
   EXPECT_EQ(press('T'), KeyResult::consumed);
   EXPECT_EQ(out.spoken(), (std::vector<std::string>{"It is not your turn.", "Select a letter first."}));
+}
+
+// The drawn tile leaves before the traded one goes back, so a bag of one
+// letter at the bound gives that letter for itself and keeps its count;
+// and no count passes the bound, however full the bag.
+TEST_F(PlayerTrading, ATradeKeepsEveryCountWithinTheBound) {
+  for (const auto& c : turns_test::bags_at_the_bound('r')) {
+    SCOPED_TRACE(c.name);
+    shared().turn = 0;
+    shared().rack = rack_of("erstano");
+    shared().last_viewed = 1;
+    shared().letters = c.bag;
+    EXPECT_EQ(press('T'), KeyResult::passed_on);
+    EXPECT_EQ(largest_count(shared().letters), bag_bound);
+    if (c.of_one_letter) {
+      EXPECT_EQ(shared().letters, c.bag);
+    }
+    EXPECT_EQ(shared().turn, 1);
+  }
+  EXPECT_EQ(dragons_started_, 2);
 }
 
 TEST_F(PlayerTrading, ATradeOnlineSendsItsLines) {

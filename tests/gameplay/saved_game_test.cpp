@@ -115,6 +115,23 @@ TEST_F(LoadGame, TalliesAtTheBoundLoad) {
   EXPECT_EQ(g().spellpoints, 1'000'000'000);
 }
 
+// A bag may hold as many as tally_bound tiles in all, also of one letter.
+TEST_F(LoadGame, ABagOfABillionTilesLoads) {
+  Value all_e = Value::object();
+  Value spread = Value::object();
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    all_e[std::string(1, letter)] = letter == 'e' ? 1'000'000'000 : 0;
+    spread[std::string(1, letter)] = letter == 'e' ? 1'000'000'000 - 25 : 1;
+  }
+  for (const Value& bag : {all_e, spread}) {
+    Value value = test_support::saved_game_value();
+    value[5] = bag;
+    load(plain_data::deserialise(plain_data::serialise(value)));
+    EXPECT_EQ(g().letters.at('e'), bag["e"].get<int>());
+    EXPECT_EQ(g().letters.at('q'), bag["q"].get<int>());
+  }
+}
+
 struct Damage {
   const char* name;
   std::function<void(Value&)> apply;
@@ -162,6 +179,10 @@ const Damage damages[] = {
     {"ScoreAText", [](Value& v) { v[4][0] = "12"; }},
     {"BagMissingALetter", [](Value& v) { v[5].erase("q"); }},
     {"BagCountBelowZero", [](Value& v) { v[5]["e"] = -1; }},
+    {"BagCountBeyondTheBound", [](Value& v) { v[5]["e"] = 1'000'000'001; }},
+    {"BagCountAtTheIntLimit", [](Value& v) { v[5]["e"] = 2147483647; }},
+    // 25 letters at 2 and one just short of the bound: one tile too many.
+    {"BagTotalBeyondTheBound", [](Value& v) { v[5]["e"] = 1'000'000'000 - 49; }},
     {"BagUpperCaseKey",
      [](Value& v) {
        v[5].erase("a");
@@ -203,6 +224,52 @@ const Damage damages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Items, DamagedSave, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Saves whose bags once broke the game: 2,147,483,647 r's with a full
+// rack, to trade an r or (with a spell point) to blast the rack, and that
+// many of every letter with "zzz" put down to confirm. Each is refused as
+// a whole, as Load Game reads it from its file.
+TEST(SavedGameFile, BagsOfMoreThanABillionTilesAreRefused) {
+  const auto bag_of = [](const std::string& letters) {
+    Value bag = Value::object();
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+      bag[std::string(1, letter)] = letters.find(letter) == std::string::npos ? 0 : 2147483647;
+    return bag;
+  };
+  const auto only_rs = [&](int spell_points) {
+    Value value = test_support::saved_game_value();
+    value[1] = Value::array({"e", "r", "s", "t", "a", "n", "o"});
+    value[7] = Value::array();
+    value[5] = bag_of("r");
+    value[9] = spell_points;
+    return value;
+  };
+  Value zzz = test_support::saved_game_value();
+  for (auto& column : zzz[0])
+    for (auto& square : column) square = "";
+  for (int x = 6; x <= 8; ++x) zzz[0][x][6] = "z";
+  zzz[1] = Value::array({0, 0, 0, "a", "b", "c", "d"});
+  zzz[7] = Value::array({Value::array({6, 6, "z", 0}), Value::array({7, 6, "z", 1}), Value::array({8, 6, "z", 2})});
+  zzz[11] = Value::array();
+  zzz[5] = bag_of("abcdefghijklmnopqrstuvwxyz");
+
+  test_support::TempFolder folder;
+  const struct {
+    const char* name;
+    Value save;
+  } cases[] = {{"only r's, to trade", only_rs(0)}, {"only r's, to blast", only_rs(1)}, {"every letter", zzz}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.file(std::string(c.name) + ".ssf");
+    plain_data::write_file_atomically(path, plain_data::serialise(c.save));
+    EXPECT_THROW(gameplay::read_saved_game_file(path), SavedGameError);
+    // Nothing but the bag is wrong with it.
+    Value with_a_small_bag = c.save;
+    with_a_small_bag[5] = test_support::saved_game_value()[5];
+    plain_data::write_file_atomically(path, plain_data::serialise(with_a_small_bag));
+    EXPECT_NO_THROW(gameplay::read_saved_game_file(path));
+  }
+}
 
 TEST(SavedGameFile, IsReadBackAndBytesThatAreNoSaveAreRefused) {
   test_support::TempFolder folder;

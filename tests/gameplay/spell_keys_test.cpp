@@ -270,6 +270,21 @@ TEST_F(Spells, BlastReturnsTheRackAndDrawsSevenKeepingTheBagsTotal) {
   EXPECT_EQ(shared().spellpoints, 4);
 }
 
+// The rack goes back before the draws, so a count at the bound takes no
+// more; the seven are drawn however full the bag.
+TEST_F(Spells, BlastKeepsEveryCountWithinTheBound) {
+  for (const auto& c : turns_test::bags_at_the_bound('r')) {
+    SCOPED_TRACE(c.name);
+    shared().rack = rack_of("erstano");
+    shared().letters = c.bag;
+    const int points = shared().spellpoints;
+    EXPECT_EQ(press(ctrl('Z')), KeyResult::passed_on);
+    EXPECT_EQ(shared().rack.size(), 7u);
+    EXPECT_LE(turns_test::largest_count(shared().letters), turns_test::bag_bound);
+    EXPECT_EQ(shared().spellpoints, points - 1);
+  }
+}
+
 TEST_F(Spells, OnlineBlastSendsEachReturnAndDrawBeforeTellingTheLetters) {
   go_online();
   shared().rack = rack_of("zzqjxkv");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -41,6 +42,36 @@ inline int tiles_in(const lorekeep::Bag& bag) {
   int total = 0;
   for (const auto& [letter, count] : bag) total += count;
   return total;
+}
+
+// The most tiles a bag may count of one letter, and in all when a save
+// brings it.
+inline constexpr int bag_bound = 1'000'000'000;
+
+// Every letter at the bound, as the server's "replace" lines can pile
+// them up: more tiles in all than an int counts.
+inline lorekeep::Bag every_letter_at_the_bound() {
+  lorekeep::Bag bag;
+  for (char c = 'a'; c <= 'z'; ++c) bag[c] = bag_bound;
+  return bag;
+}
+
+// The two fullest bags a move may meet: only `letter`, at the bound, the
+// most a save may bring; and every letter at the bound.
+struct FullBag {
+  const char* name;
+  lorekeep::Bag bag;
+  bool of_one_letter;
+};
+inline std::vector<FullBag> bags_at_the_bound(char letter) {
+  return {{"one letter at the bound", bag_of({{letter, bag_bound}}), true},
+          {"every letter at the bound", every_letter_at_the_bound(), false}};
+}
+
+inline int largest_count(const lorekeep::Bag& bag) {
+  int largest = 0;
+  for (const auto& [letter, count] : bag) largest = std::max(largest, count);
+  return largest;
 }
 
 // Saves the game's state at the start of a test and puts it back at the end.

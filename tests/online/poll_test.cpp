@@ -128,6 +128,16 @@ TEST_F(Kinds, EachRelayedKindIsApplied) {
          EXPECT_EQ(g().letters['a'], 6);
          EXPECT_EQ(g().letters['b'], 4);
        }},
+      // No count passes the bound; a tile traded for its own letter comes
+      // back to a count at the bound.
+      {"replace|q", [] { g().letters['q'] = 1'000'000'000; },
+       [](PollTest&) { EXPECT_EQ(g().letters['q'], 1'000'000'000); }},
+      {"trade|a|b", [] { g().letters['a'] = 1'000'000'000; }, [](PollTest&) {
+         EXPECT_EQ(g().letters['a'], 1'000'000'000);
+         EXPECT_EQ(g().letters['b'], 4);
+       }},
+      {"trade|a|a", [] { g().letters['a'] = 1'000'000'000; },
+       [](PollTest&) { EXPECT_EQ(g().letters['a'], 1'000'000'000); }},
       {"placeboard|3|4|k", nullptr, [](PollTest& t) {
          EXPECT_EQ(g().board[3][4], 'k');
          EXPECT_EQ(t.out.cells(), (std::vector<test_support::CellWrite>{{3, 4, "k"}}));
