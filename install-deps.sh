@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what Runewright needs to build, run and be tested on Debian 12:
-# as root directly, otherwise through sudo. A user whom sudo would only ask
-# for a password it cannot use (no terminal, or no right to install) is told
-# in one line who can install the packages, and nothing is installed.
+# as root directly, otherwise through sudo. Whether a user may install is
+# sudo's to say, at a terminal after the password; a user sudo refuses, or
+# one it would ask for a password without a terminal to ask at, is told in
+# one line who can install the packages, and nothing is installed.
 set -euo pipefail
 packages=(
   build-essential binutils cmake ninja-build pkg-config
@@ -28,29 +29,26 @@ lacking="${#missing[@]} packages are"
 [ ${#missing[@]} -ne 1 ] || lacking="1 package is"
 
 script="$(cd -P "$(dirname "${BASH_SOURCE[0]}")" && pwd)/install-deps.sh"
-refuse() {
+refuse() {  # refuse [WHY]
   echo "install-deps.sh: $lacking missing and must be installed by root or a sudo user:" \
-    "su -c $(printf %q "$(printf %q "$script")") or sudo $(printf %q "$script")" >&2
+    "su -c $(printf %q "$(printf %q "$script")") or sudo $(printf %q "$script")${1:+; $1}" >&2
   exit 1
 }
 # sudo reads a password only from the controlling terminal, which a command
 # started by `su -c` lacks even with a terminal on its standard input.
 has_terminal() { { : </dev/tty; } 2>/dev/null; }
-# sudo asks everyone it does not know for a password too, and only then
-# says no; the sudoers file is not readable, so the groups Debian's (and
-# other systems') sudoers let in stand for the right to use it.
-in_sudo_group() { [[ " $(id -nG) " =~ \ (sudo|admin|wheel)\  ]]; }
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || refuse
   as_root=(sudo)
+  # `sudo -n` says a password is required to those it lets in by any rule
+  # and to those it will refuse alike: only the password tells them apart.
   if ! answer=$(LC_ALL=C sudo -n true 2>&1); then
-    case $answer in
-      *"password is required"*) in_sudo_group && has_terminal || refuse ;;
-      *) refuse ;;
-    esac
+    [[ $answer == *"password is required"* ]] || refuse
+    has_terminal || refuse "sudo needs a terminal to ask for your password"
     echo "install-deps.sh: $lacking missing; sudo asks for your password to install them" >&2
+    sudo true || refuse
   fi
 fi
 "${as_root[@]}" apt-get update -qq

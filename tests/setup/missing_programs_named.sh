@@ -8,14 +8,17 @@ source_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# script (under tests/) | the program taken away
+# script (under tests/) | the programs taken away | what it says it needs
 cases=(
-  "gui/atspi/window_restored_size.sh  xprop"
-  "gui/atspi/window_restored_size.sh  openbox"
-  "gui/atspi/launcher_normal_exit.sh  xdotool"
-  "gui/atspi/tree.sh                  dbus-daemon"
-  "gui/run-under-xvfb.sh              Xvfb"
-  "linking/engine_once.sh             nm"
+  "gui/atspi/window_restored_size.sh | xprop                  | xprop, which is not installed"
+  "gui/atspi/window_restored_size.sh | openbox                | openbox, which is not installed"
+  "gui/atspi/window_restored_size.sh | openbox xwininfo       | openbox and xwininfo, which are not installed"
+  "gui/atspi/window_restored_size.sh | openbox xprop xwininfo | openbox, xprop and xwininfo, which are not installed"
+  "gui/atspi/launcher_normal_exit.sh | xdotool                | xdotool, which is not installed"
+  "gui/atspi/launcher_normal_exit.sh | dbus-daemon xdotool    | dbus-daemon and xdotool, which are not installed"
+  "gui/atspi/tree.sh                 | dbus-daemon            | dbus-daemon, which is not installed"
+  "gui/run-under-xvfb.sh             | Xvfb                   | Xvfb, which is not installed"
+  "linking/engine_once.sh            | nm                     | nm, which is not installed"
 )
 
 # Every program of the system's PATH, less the one each case takes away.
@@ -29,17 +32,23 @@ for folder in /usr/local/bin /usr/bin /bin; do
 done
 
 failures=0
+mkdir "$work/away"
 for row in "${cases[@]}"; do
-  read -r script program <<<"$row"
-  [ -L "$bin/$program" ] && mv "$bin/$program" "$work/away"
+  IFS='|' read -r script programs needs <<<"$row"
+  read -r script <<<"$script"
+  read -r -a programs <<<"$programs"
+  read -r needs <<<"$needs"
+  for program in "${programs[@]}"; do
+    [ ! -L "$bin/$program" ] || mv "$bin/$program" "$work/away/"
+  done
   status=0
   PATH="$bin" "$source_dir/tests/$script" "$work" true >"$work/stdout" 2>"$work/stderr" || status=$?
-  if [ "$status" -eq 0 ] || ! grep -q "needs $program, which is not installed" "$work/stderr"; then
-    echo "FAIL: $script without $program (status $status) did not say so:" >&2
+  if [ "$status" -eq 0 ] || ! grep -qF "needs $needs" "$work/stderr"; then
+    echo "FAIL: $script without ${programs[*]} (status $status) did not say it needs $needs:" >&2
     cat "$work/stderr" >&2
     failures=$((failures + 1))
   fi
-  [ ! -L "$work/away" ] || mv "$work/away" "$bin/$program"
+  find "$work/away" -mindepth 1 -maxdepth 1 -exec mv -t "$bin" {} +
 done
 [ "$failures" -eq 0 ] || exit 1
 echo "test scripts name the programs they miss: ok"

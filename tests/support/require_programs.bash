@@ -8,8 +8,11 @@ require_programs() {
     command -v "$program" >/dev/null 2>&1 || missing+=("$program")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local are="is"
-  [ ${#missing[@]} -eq 1 ] || are="are"
-  echo "FAIL: this test needs ${missing[*]}, which $are not installed (./install-deps.sh installs it)" >&2
+  local names=${missing[0]} are="is" it="it" last=$((${#missing[@]} - 1)) i
+  if [ $last -gt 0 ]; then
+    for ((i = 1; i < last; i++)); do names+=", ${missing[i]}"; done
+    names+=" and ${missing[last]}" are="are" it="them"
+  fi
+  echo "FAIL: this test needs $names, which $are not installed (./install-deps.sh installs $it)" >&2
   exit 1
 }
