@@ -158,9 +158,10 @@ std::function<bool(GtkWindow*)> focus_on(GtkResponseType response, bool default_
   };
 }
 
-// The quit box opens on No, its default, and Tab goes from button to
-// button, never to the question; Enter and Escape keep the game, and Yes,
-// reached with Tab, leaves it.
+// The quit box, with no icon, is an alert named by its caption; it opens
+// on No, its default, and Tab goes from button to button, never to the
+// question; Enter and Escape keep the game, and Yes, reached with Tab,
+// leaves it.
 TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
   start_game();
   boxes.yes_no_answer.reset();
@@ -192,6 +193,10 @@ TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
     gui_test::pump(100);
     ASSERT_EQ(boxes.seen().size(), ++asked);
     EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+    const SeenBox& quit_box = boxes.seen().back();
+    EXPECT_TRUE(quit_box.no_icon);
+    EXPECT_EQ(quit_box.accessible_name, "Confirmation.");
+    EXPECT_TRUE(quit_box.alert);
     if (c.leaves) {
       EXPECT_TRUE(wait_for_main_menu());
       auto held = lorekeep::hold();
