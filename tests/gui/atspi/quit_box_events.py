@@ -7,13 +7,11 @@
 # dictionary.
 import subprocess
 import sys
-import threading
 import time
 
 import pyatspi
-from gi.repository import GLib
 
-from events import Heard, check_box, ended, fail, focus, keys, start_program
+from events import check_box, ended, fail, focus, keys, run, start_program
 
 QUESTION = "Are you sure you wish to quit?"
 BOARD = "The chess board."
@@ -61,24 +59,5 @@ def quit_box(heard, game, work):
         fail("the program did not end normally after Exit.")
 
 
-def main(argv):
-    game, work = argv[1], argv[2]
-    heard = Heard()
-    for kind in ("object:state-changed:focused", "window:activate"):
-        pyatspi.Registry.registerEventListener(heard.listen, kind)
-
-    def drive():
-        try:
-            quit_box(heard, game, work)
-        except SystemExit:
-            raise
-        except Exception as error:
-            fail("the test itself failed: %r" % error)
-        GLib.idle_add(pyatspi.Registry.stop)
-
-    threading.Thread(target=drive, daemon=True).start()
-    pyatspi.Registry.start()
-
-
 if __name__ == "__main__":
-    main(sys.argv)
+    run(quit_box, sys.argv[1], sys.argv[2])
