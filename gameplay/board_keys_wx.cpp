@@ -48,9 +48,9 @@ class WindowUi final : public gameplay::BoardUi {
   std::optional<std::string> choose_folder(std::string_view message) override {
     wxDirDialog dialog(&window_, text_of(message), window_.saved_games_folder());
     if (dialog.ShowModal() == wxID_CANCEL) return std::nullopt;
-    window_.remember_saved_games_folder(dialog.GetPath());
     return dialog.GetPath().utf8_string();
   }
+  void game_saved_in(std::string_view folder) override { window_.remember_saved_games_folder(text_of(folder)); }
   // The prompt has one line only.
   std::string ask(std::string_view message, std::string_view default_value, bool) override {
     return shell::ask(std::string(message), std::string(default_value));

@@ -108,7 +108,6 @@ void Mywin::load_row() {
   wxFileDialog dialog(this, "Please choose a game  file to open.", saved_games_folder(), wxEmptyString,
                       "Runewright Save Files (*.ssf)|*.ssf", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() == wxID_CANCEL) return;
-  remember_saved_games_folder(wxPathOnly(dialog.GetPath()));
   open_saved_game(dialog.GetPath().utf8_string());
 }
 
@@ -123,6 +122,7 @@ void Mywin::open_saved_game(const std::string& path) {
   try {
     gameplay::load_saved_game(table_, gameplay::read_saved_game_file(path));
     game();
+    remember_saved_games_folder(wxPathOnly(wxString::FromUTF8(path)));
   } catch (const std::exception&) {
     message_box("Something went wrong!", "Oh no!", wxOK | wxICON_INFORMATION, nullptr);
   }

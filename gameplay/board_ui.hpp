@@ -18,9 +18,12 @@ class BoardUi {
   // A modal box with Yes and No and no icon, No the default; true only for
   // Yes.
   virtual bool confirm(std::string_view message, std::string_view caption) = 0;
-  // The modal folder chooser, open on the folder of the last save or load;
-  // nothing when the player cancels it.
+  // The modal folder chooser, open on the folder of the last good save or
+  // load; nothing when the player cancels it.
   virtual std::optional<std::string> choose_folder(std::string_view message) = 0;
+  // The game is saved in `folder`: the choosers open there from now on. A
+  // save that failed leaves them where they were.
+  virtual void game_saved_in(std::string_view folder) = 0;
   // The modal text prompt; the field's text however the prompt closes.
   virtual std::string ask(std::string_view message, std::string_view default_value = "",
                           bool multiline = false) = 0;

@@ -55,6 +55,7 @@ KeyResult save_game(BoardKeys& keys, const Key&) {
     const std::optional<std::string> folder = keys.ui.choose_folder("Please choose a directory to save your file in.");
     if (!folder) return KeyResult::consumed;
     write_saved_game(save_file_path(*folder, local_date_today()));
+    keys.ui.game_saved_in(*folder);
     keys.ui.inform("Game saved!", "All right!");
   } catch (const std::exception&) {
     keys.ui.inform(failure_message, failure_caption);

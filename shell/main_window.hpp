@@ -96,12 +96,15 @@ class Mywin : public wxFrame {
   void OnCellChange(wxGridEvent& event);
   // Every key pressed on the board grid.
   void keypress(wxKeyEvent& event);
-  // Loads the saved game at `path` and shows its board; a file that fails
-  // any check changes nothing and shows "Something went wrong!".
+  // Loads the saved game at `path` and shows its board, and the choosers
+  // open in its folder from then on; a file that fails any check changes
+  // nothing, not even where the choosers open, and shows "Something went
+  // wrong!".
   void open_saved_game(const std::string& path);
 
   // Where the save's folder chooser and Load Game's file chooser open: the
-  // folder last chosen in either of them this run, else the home folder.
+  // folder of this run's last save or load that succeeded, else the home
+  // folder.
   // GTK's chooser opened on no folder shows its "Recent" list, where a
   // folder cannot be chosen from the keyboard.
   wxString saved_games_folder() const;

@@ -92,11 +92,12 @@ inline int show(wxMessageDialog& dialog, const wxString&) { return dialog.ShowMo
 
 // Shows a modal message box and returns the button pressed (wxOK, wxYES,
 // wxNO, wxCANCEL), as wxMessageBox does; wxNO_DEFAULT in `style` makes No
-// the button that has the focus and answers Enter.
+// the button that has the focus and answers Enter. The box shows the icon
+// that `style` names and none when it names none: left alone, the toolkit
+// would give every Yes/No box the question icon.
 inline int message_box(const wxString& message, const wxString& caption, long style,
                        wxWindow* parent = nullptr) {
-  if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
-    style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+  if (!(style & wxICON_MASK)) style |= wxICON_NONE;
   wxMessageDialog dialog(parent, message, caption, style);
   switch (message_box_detail::show(dialog, caption)) {
     case wxID_OK:

@@ -8,6 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
+
 namespace shell {
 
 namespace {
@@ -23,6 +29,19 @@ std::string config_folder() {
   const char* chosen = std::getenv("XDG_CONFIG_HOME");
   if (chosen != nullptr && *chosen != '\0') return chosen;
   return home_folder() + "/.config";
+}
+
+// A new account, or root in a container, may have no configuration folder
+// yet. The XDG base directory rules ask for the missing folder to be made,
+// readable by its owner only; a folder that is there keeps its mode.
+void make_missing_folders(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
+  make_missing_folders(folder.parent_path());
+  if (::mkdir(folder.c_str(), S_IRWXU) == 0) return;
+  const int failure = errno;
+  if (failure == EEXIST && std::filesystem::is_directory(folder, error)) return;
+  throw std::system_error(failure, std::generic_category(), "cannot make the folder " + folder.string());
 }
 #endif
 
@@ -84,6 +103,9 @@ void write_settings(const std::string& path, const Settings& settings) {
   nlohmann::ordered_json map;
   map["username"] = settings.username;
   map["dict"] = settings.dict;
+#ifndef _WIN32
+  make_missing_folders(plain_data::utf8_path(path).parent_path());
+#endif
   set_aside_if_damaged(path);
   plain_data::write_file_atomically(path, plain_data::serialise(map));
 }

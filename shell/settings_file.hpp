@@ -31,9 +31,11 @@ struct StoredSettings {
 StoredSettings read_settings(const std::string& path);
 
 // Writes the map whole through the stored-data writer; throws on failure
-// (the caller drops it). Never creates a folder. A damaged file is first
-// renamed beside itself with ".damaged" appended, so what the player had is
-// never lost to the write.
+// (the caller drops it). Off Windows, the folders missing on the way to the
+// file are made first, each readable by its owner only, as the XDG base
+// directory rules ask; on Windows the folder is the system's own and none
+// is made. A damaged file is first renamed beside itself with ".damaged"
+// appended, so what the player had is never lost to the write.
 void write_settings(const std::string& path, const Settings& settings);
 
 }  // namespace shell

@@ -85,6 +85,7 @@ class NoWindow final : public gameplay::BoardUi {
   void inform(std::string_view, std::string_view) override {}
   bool confirm(std::string_view, std::string_view) override { return false; }
   std::optional<std::string> choose_folder(std::string_view) override { return std::nullopt; }
+  void game_saved_in(std::string_view) override {}
   std::string ask(std::string_view, std::string_view, bool) override { return {}; }
   void move_cursor(int, int) override {}
   void refresh() override {}

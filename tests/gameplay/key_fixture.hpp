@@ -39,6 +39,7 @@ class ScriptedUi : public gameplay::BoardUi {
     calls.push_back("folder " + std::string(message));
     return folder_answer;
   }
+  void game_saved_in(std::string_view folder) override { calls.push_back("saved in " + std::string(folder)); }
   std::string ask(std::string_view message, std::string_view, bool) override {
     calls.push_back("ask " + std::string(message));
     return ask_answer;

@@ -88,9 +88,11 @@ TEST_F(SaveGame, CancelledFolderChoiceWritesAndSaysNothing) {
   EXPECT_TRUE(files().empty());
 }
 
+// Once the file is written, the choosers are sent to its folder.
 TEST_F(SaveGame, SavedBoxThenTheScores) {
   EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
   EXPECT_EQ(ui_.calls, (std::vector<std::string>{"folder Please choose a directory to save your file in.",
+                                                 "saved in " + folder_.path().string(),
                                                  "inform All right!: Game saved!"}));
   EXPECT_EQ(out.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
   EXPECT_EQ(files(), std::vector<std::string>{std::filesystem::path(todays_file()).filename().string()});
@@ -193,7 +195,8 @@ TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores
   setrlimit(RLIMIT_FSIZE, &old_limit);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result, KeyResult::passed_on);
-  EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
+  EXPECT_EQ(ui_.calls, (std::vector<std::string>{"folder Please choose a directory to save your file in.",
+                                                 "inform Oh no!: Something went wrong!"}));
   EXPECT_EQ(out.spoken(), std::vector<std::string>{"Scores: You: 0, Dragon 1: 0"});
   EXPECT_EQ(read_back(todays_file()).spellpoints, 1);
   EXPECT_EQ(files().size(), 1u);
@@ -202,7 +205,8 @@ TEST_F(SaveGame, AFailedSaveShowsTheFailureKeepsTheEarlierFileAndSpeaksTheScores
 TEST_F(SaveGame, AMissingFolderIsAFailure) {
   ui_.folder_answer = (folder_.path() / "gone").string();
   EXPECT_EQ(press(ctrl_s), KeyResult::passed_on);
-  EXPECT_EQ(ui_.calls.back(), "inform Oh no!: Something went wrong!");
+  EXPECT_EQ(ui_.calls, (std::vector<std::string>{"folder Please choose a directory to save your file in.",
+                                                 "inform Oh no!: Something went wrong!"}));
   EXPECT_EQ(out.last_spoken(), "Scores: You: 0, Dragon 1: 0");
 }
 

@@ -1,6 +1,7 @@
 #include "settings_file.hpp"
 
 #include "plain_data.hpp"
+#include "saved_variable.hpp"
 #include "sounds_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using shell::Settings;
 using shell::StoredSettings;
+using test_support::SavedVariable;
 using test_support::TempFolder;
 
 void write_bytes(const std::string& path, const std::string& bytes) { plain_data::write_file_atomically(path, bytes); }
@@ -117,8 +120,10 @@ TEST(SettingsFile, OtherEntriesAreIgnored) {
 
 TEST(SettingsFile, AFailedWriteThrowsAndLeavesTheOldFile) {
   TempFolder folder;
-  EXPECT_ANY_THROW(shell::write_settings(folder.file("no such folder/settings.dat"), {"Ann", "British"}));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
+  // A folder that cannot be made: a file stands on the way to it.
+  std::ofstream(folder.file("a file")) << "kept";
+  EXPECT_ANY_THROW(shell::write_settings(folder.file("a file/config/settings.dat"), {"Ann", "British"}));
+  EXPECT_EQ(plain_data::read_file(folder.file("a file")), "kept");
 
   // A folder where the file would go is left as it is.
   const std::string path = folder.file("settings.dat");
@@ -128,21 +133,47 @@ TEST(SettingsFile, AFailedWriteThrowsAndLeavesTheOldFile) {
   EXPECT_TRUE(std::filesystem::exists(path + "/kept"));
 }
 
-// Restores an environment variable at the end of a test.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) value_ = value;
-  }
-  ~SavedVariable() {
-    if (value_) setenv(name_, value_->c_str(), 1);
-    else unsetenv(name_);
-  }
+std::filesystem::perms mode_of(const std::filesystem::path& folder) {
+  return std::filesystem::status(folder).permissions() & std::filesystem::perms::mask;
+}
 
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
+// A new account, or root in a container, has no configuration folder yet:
+// it is made, every missing level readable by its owner only, as the XDG
+// base directory rules ask. A folder that is there keeps its mode.
+TEST(SettingsFile, TheConfigurationFolderIsMadeWhereItIsMissing) {
+  namespace fs = std::filesystem;
+  SavedVariable home("HOME"), config("XDG_CONFIG_HOME");
+  const struct {
+    const char* name;
+    const char* config_home;  // below the test's folder; unset when null
+    std::vector<std::string> made;
+  } cases[] = {
+      {"no ~/.config", nullptr, {"home/.config"}},
+      {"XDG_CONFIG_HOME two levels missing", "xdg/config", {"xdg", "xdg/config"}},
+      {"XDG_CONFIG_HOME there", "there", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    fs::create_directory(folder.path() / "home");
+    fs::create_directory(folder.path() / "there");
+    fs::permissions(folder.path() / "there", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const fs::perms home_mode = mode_of(folder.path() / "home");
+    setenv("HOME", folder.file("home").c_str(), 1);
+    if (c.config_home)
+      setenv("XDG_CONFIG_HOME", folder.file(c.config_home).c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+
+    const std::string path = shell::settings_path();
+    ASSERT_NO_THROW(shell::write_settings(path, {"Wren", "British"}));
+    EXPECT_EQ(shell::read_settings(path), good("Wren", "British"));
+    for (const std::string& made : c.made) EXPECT_EQ(mode_of(folder.path() / made), fs::perms::owner_all) << made;
+    EXPECT_EQ(mode_of(folder.path() / "home"), home_mode);
+    EXPECT_EQ(mode_of(folder.path() / "there"),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  }
+}
 
 TEST(SettingsFile, LivesInTheUsersConfigFolderAsWxFindsIt) {
   SavedVariable home("HOME"), config("XDG_CONFIG_HOME");

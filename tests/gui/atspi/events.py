@@ -237,15 +237,16 @@ def screens(heard, game, work):
         fail("the program did not end normally after Exit.")
 
 
-def main(argv):
-    command, game, work = argv[1], argv[2], argv[3]
+def run(scenario, game, work):
+    """Runs scenario(heard, game, work), which drives the program, on a
+    thread of its own while this one hears the program's events."""
     heard = Heard()
     for kind in ("object:state-changed:focused", "window:activate"):
         pyatspi.Registry.registerEventListener(heard.listen, kind)
 
     def drive():
         try:
-            {"oops": oops, "screens": screens}[command](heard, game, work)
+            scenario(heard, game, work)
         except SystemExit:
             raise
         except Exception as error:
@@ -254,6 +255,11 @@ def main(argv):
 
     threading.Thread(target=drive, daemon=True).start()
     pyatspi.Registry.start()
+
+
+def main(argv):
+    command, game, work = argv[1], argv[2], argv[3]
+    run({"oops": oops, "screens": screens}[command], game, work)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 // text, and "Exit.".
 #include <wx/uiaction.h>
 
+#include <fstream>
+
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -103,13 +105,15 @@ TEST_F(MainMenu, NothingQueuedBehindExitActs) {
 }
 
 // The close box and "Exit." end the same way; a settings file that cannot
-// be written is no reason to keep the window open.
+// be written (its folder cannot be made: a file stands where it would go)
+// is no reason to keep the window open, and no box says so.
 TEST_F(MainMenu, ClosingWithAnUnwritableSettingsFileStillCloses) {
-  settings_file = "no such folder/settings.dat";
+  std::ofstream("a file") << "kept";
+  settings_file = "a file/config/settings.dat";
   open_at_main_menu();
   window->Close();
   ASSERT_TRUE(wait_until_closed());
-  EXPECT_FALSE(fs::exists(settings_file));
+  EXPECT_EQ(plain_data::read_file("a file"), "kept");
 }
 
 }  // namespace

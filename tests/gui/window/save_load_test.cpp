@@ -15,6 +15,7 @@
 #include "held_pauses.hpp"
 #include "offline_game.hpp"
 #include "saved_game_file.hpp"
+#include "saved_variable.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -30,16 +31,8 @@ class SaveAndLoad : public WindowTest {
     home_ = fs::current_path() / "home";
     // GTK keeps its list of recent files there, hidden from the choosers.
     fs::create_directories(home_ / ".local" / "share");
-    if (const char* home = std::getenv("HOME")) previous_home_ = home;
+    saved_home_.emplace("HOME");
     setenv("HOME", home_.c_str(), 1);
-  }
-
-  void TearDown() override {
-    WindowTest::TearDown();
-    if (previous_home_)
-      setenv("HOME", previous_home_->c_str(), 1);
-    else
-      unsetenv("HOME");
   }
 
   // A new offline game's board, the racks emptied first as the main menu
@@ -97,25 +90,40 @@ class SaveAndLoad : public WindowTest {
     return folder;
   }
 
+  // Ctrl+S with `steps` run in the folder chooser, until they all have.
+  void save_through(std::vector<DialogKeys::Step> steps) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    press('s', wxMOD_CONTROL, [&] { return chooser.done(); });
+    gui_test::pump_until([&] { return chooser.done(); });
+  }
   // Ctrl+S with `steps` pressed in the folder chooser; true once the save
   // is in `folder`.
   bool save_by_keys(std::vector<DialogKeys::Step> steps, const fs::path& folder) {
-    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
-    press('s', wxMOD_CONTROL, [&] { return chooser.done(); });
+    save_through(std::move(steps));
     return gui_test::pump_until([&] { return fs::exists(save_file_in(folder)); });
   }
 
+  // "Load Game." with `steps` run in the file chooser, until they all have.
+  void load_through(std::vector<DialogKeys::Step> steps) {
+    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
+    activate_row(window->menu, "Load Game.");
+    gui_test::pump_until([&] { return chooser.done(); });
+  }
   // "Load Game." with `steps` pressed in the file chooser; true once the
   // board screen shows.
   bool load_by_keys(std::vector<DialogKeys::Step> steps) {
-    DialogKeys chooser(GTK_TYPE_FILE_CHOOSER_DIALOG, std::move(steps));
-    activate_row(window->menu, "Load Game.");
+    load_through(std::move(steps));
     return gui_test::pump_until([&] { return window->grid; });
+  }
+
+  // Waits until `count` boxes have been seen and answered.
+  bool boxes_seen(std::size_t count) {
+    return gui_test::pump_until([&] { return boxes.seen().size() >= count; });
   }
 
   fs::path save_folder_;
   fs::path home_;
-  std::optional<std::string> previous_home_;
+  std::optional<test_support::SavedVariable> saved_home_;
   wxUIActionSimulator keys_;
 };
 
@@ -149,6 +157,12 @@ std::function<bool(GtkWindow*)> lists_only(std::string name) {
   };
 }
 
+// Answers the chooser with `path` as the player picks it, or cancels it
+// when `path` is empty.
+DialogKeys::Step chooses(const fs::path& path) {
+  return when([path](GtkWindow* dialog) { return answer_chooser(GTK_WIDGET(dialog), path.string()); });
+}
+
 // The message box's button for `response` has the focus; and with
 // `default_too`, it answers Enter.
 std::function<bool(GtkWindow*)> focus_on(GtkResponseType response, bool default_too = false) {
@@ -158,9 +172,10 @@ std::function<bool(GtkWindow*)> focus_on(GtkResponseType response, bool default_
   };
 }
 
-// The quit box opens on No, its default, and Tab goes from button to
-// button, never to the question; Enter and Escape keep the game, and Yes,
-// reached with Tab, leaves it.
+// The quit box, with no icon, is an alert named by its caption; it opens
+// on No, its default, and Tab goes from button to button, never to the
+// question; Enter and Escape keep the game, and Yes, reached with Tab,
+// leaves it.
 TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
   start_game();
   boxes.yes_no_answer.reset();
@@ -192,6 +207,10 @@ TEST_F(SaveAndLoad, TheQuitBoxKeepsTheGameUnlessYesIsChosen) {
     gui_test::pump(100);
     ASSERT_EQ(boxes.seen().size(), ++asked);
     EXPECT_EQ(box_texts().back(), "Confirmation.: Are you sure you wish to quit?");
+    const SeenBox& quit_box = boxes.seen().back();
+    EXPECT_TRUE(quit_box.no_icon);
+    EXPECT_EQ(quit_box.accessible_name, "Confirmation.");
+    EXPECT_TRUE(quit_box.alert);
     if (c.leaves) {
       EXPECT_TRUE(wait_for_main_menu());
       auto held = lorekeep::hold();
@@ -248,6 +267,51 @@ TEST_F(SaveAndLoad, LoadGameFirstOpensInTheHomeFolderAndTheSaveThenWhereTheLoadW
   focus_the_grid();
   ASSERT_TRUE(save_by_keys({when(shows_folder(saves)), key(WXK_RETURN)}, saves)) << "nothing saved";
   EXPECT_FALSE(fs::exists(save_file_in(home_)));
+}
+
+// A save that fails (its file's name is taken by a folder, which fails for
+// root too) leaves the choosers where the last good save went.
+TEST_F(SaveAndLoad, TheChoosersStayWhereTheyWereAfterAFailedSave) {
+  const fs::path saves = folder_in_home();
+  const fs::path taken = home_ / "taken";
+  fs::create_directories(taken / save_file_name());
+  start_game();
+  ASSERT_TRUE(save_by_keys({when(shows_folder(home_)), chooses(saves)}, saves)) << "nothing saved";
+  ASSERT_TRUE(boxes_seen(1));
+  save_through({when(shows_folder(saves)), chooses(taken)});
+  ASSERT_TRUE(boxes_seen(2));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"All right!: Game saved!", "Oh no!: Something went wrong!"}));
+  save_through({when(shows_folder(saves)), chooses("")});
+
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  load_through({when(shows_folder(saves)), chooses("")});
+}
+
+// A load that fails (a damaged file) leaves the choosers where the last
+// good load was.
+TEST_F(SaveAndLoad, TheChoosersStayWhereTheyWereAfterAFailedLoad) {
+  const fs::path saves = folder_in_home();
+  plain_data::write_file_atomically((saves / "old game.ssf").string(),
+                                    plain_data::serialise(test_support::saved_game_value()));
+  const fs::path damaged = home_ / "damaged";
+  fs::create_directory(damaged);
+  plain_data::write_file_atomically((damaged / "game.ssf").string(), "no stored game");
+  open_at_main_menu();
+  load_through({when(shows_folder(home_)), chooses(damaged / "game.ssf")});
+  ASSERT_TRUE(boxes_seen(1));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"Oh no!: Something went wrong!"});
+  ASSERT_TRUE(window->menu);
+  ASSERT_TRUE(load_by_keys({when(shows_folder(home_)), chooses(saves / "old game.ssf")})) << "nothing loaded";
+  focus_the_grid();
+  boxes.yes_no_answer = GTK_RESPONSE_YES;
+  press('q', wxMOD_NONE, [&] { return window->menu; });
+  ASSERT_TRUE(wait_for_main_menu());
+  load_through({when(shows_folder(saves)), chooses(damaged / "game.ssf")});
+  ASSERT_TRUE(boxes_seen(3));
+  load_through({when(shows_folder(saves)), chooses("")});
+  EXPECT_TRUE(window->menu);
 }
 
 TEST_F(SaveAndLoad, ASavedGameWithTilesDownLoadsBackAndGoesOn) {

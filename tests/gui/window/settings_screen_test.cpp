@@ -1,6 +1,10 @@
 // The settings screen, "Save." and what reaches the settings file.
 #include <wx/uiaction.h>
 
+#include <stdlib.h>
+
+#include "saved_variable.hpp"
+#include "startup.hpp"
 #include "window_fixture.hpp"
 
 namespace window_test {
@@ -116,6 +120,33 @@ TEST_F(SettingsScreen, AFailedReloadEndsTheWindowKeepingTheDictionaryThatLoaded)
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].text, "Something went wrong!");
   EXPECT_EQ(stored_settings(), (plain_data::Value{{"username", "Zed"}, {"dict", "American"}}));
+}
+
+// A new account has no ~/.config: the name chosen in the settings is kept
+// there all the same, and the next start plays under it.
+TEST_F(SettingsScreen, TheNameIsKeptAcrossARestartWithoutAConfigurationFolder) {
+  test_support::SavedVariable saved_home("HOME"), saved_config("XDG_CONFIG_HOME");
+  const fs::path home = fs::current_path() / "home";
+  fs::create_directory(home);
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  settings_file = shell::settings_path();
+  ASSERT_EQ(fs::path(settings_file).parent_path(), home / ".config");
+
+  open_settings();
+  window->t1->ChangeValue("Wren");
+  save();
+  ASSERT_TRUE(wait_for_main_menu());
+  activate_row(window->menu, "Exit.");
+  ASSERT_TRUE(wait_until_closed());
+  EXPECT_EQ(fs::status(home / ".config").permissions() & fs::perms::mask, fs::perms::owner_all);
+
+  set_player("Guest000000", "British");
+  shell::settle_player(settings_file);
+  EXPECT_EQ(username(), "Wren");
+  EXPECT_EQ(dict(), "American");
+  open_settings();
+  EXPECT_EQ(utf8(window->t1->GetValue()), "Wren");
 }
 
 TEST_F(SettingsScreen, ClosingLosesTheEditsOnTheScreen) {

@@ -97,6 +97,10 @@ struct SeenBox {
   std::string text;
   std::string caption;
   bool information = false;
+  bool no_icon = false;
+  // What a screen reader is told the box is.
+  std::string accessible_name;
+  bool alert = false;
 };
 
 // Answers every message box with OK (a Yes/No box with `yes_no_answer`) as
@@ -123,7 +127,10 @@ class MessageBoxes {
       GtkMessageType type = GTK_MESSAGE_OTHER;
       g_object_get(widget, "text", &text, "message-type", &type, nullptr);
       const char* title = gtk_window_get_title(GTK_WINDOW(widget));
-      seen_.push_back({text ? text : "", title ? title : "", type == GTK_MESSAGE_INFO});
+      AtkObject* accessible = gtk_widget_get_accessible(widget);
+      const char* name = atk_object_get_name(accessible);
+      seen_.push_back({text ? text : "", title ? title : "", type == GTK_MESSAGE_INFO, type == GTK_MESSAGE_OTHER,
+                       name ? name : "", atk_object_get_role(accessible) == ATK_ROLE_ALERT});
       g_free(text);
       if (on_box_) on_box_();
       const bool yes_no = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_YES);
