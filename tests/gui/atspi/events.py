@@ -39,6 +39,13 @@ def top_level(node):
     return node
 
 
+def text_of(node):
+    if node.getRole() != pyatspi.ROLE_TEXT:
+        return ""
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def labels(node, depth=0):
     if node is None or depth > 20:
         return []
@@ -76,6 +83,7 @@ class Heard:
                 self.last_focus = source
                 window = top_level(source)
                 record["window"] = (window.getRole(), window.name) if window else None
+                record["text"] = text_of(source)
             else:
                 record["labels"] = labels(source)
         except Exception as error:  # the tree changes under the walk
@@ -120,6 +128,11 @@ def focus(role, name):
     return lambda e: e["type"] == "focus" and e["role"] == role and e["name"] == name
 
 
+def read(event):
+    """What a screen reader reads of a focus: a field's name, then its text."""
+    return " ".join(part for part in (event["name"], event.get("text")) if part)
+
+
 def check_box(heard, caption, text, button, start):
     """A box is announced by its caption, with its text, and its button has
     the focus."""
@@ -140,15 +153,23 @@ def check_screen(heard, role, name, start, leaving=None):
     the screen before, whose own repeated focus events are passed over."""
     at = heard.wait_for("focus on %r" % name, lambda e: e["type"] == "focus"
                         and e["role"] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL,
-                                          pyatspi.ROLE_TEXT) and e["name"] != leaving, start)
+                                          pyatspi.ROLE_TEXT) and read(e) != leaving, start)
     event = heard.events[at]
-    if (event["role"], event["name"]) != (role, name):
-        fail("the new screen's first focus is a %s named %r, not %r" %
-             (event["role"], event["name"], name))
+    if (event["role"], read(event)) != (role, name):
+        fail("the new screen's first focus is a %s read as %r, not %r" %
+             (event["role"], read(event), name))
     if not event["previous_alive"]:
         fail("%r took the focus from something already destroyed, so it is announced "
              "without its name" % name)
     return at + 1
+
+
+def read_once(heard, text):
+    """Every focus that reads `text` reads it once, not as both the name and
+    the content of a field."""
+    for event in heard.events:
+        if event["type"] == "focus" and read(event).count(text) > 1:
+            fail("a %s is read as %r" % (event["role"], read(event)))
 
 
 def no_header_focus(heard, start):
@@ -232,6 +253,7 @@ def screens(heard, game, work):
     keys("shift+Tab")
     time.sleep(1)
     no_header_focus(heard, 0)
+    read_once(heard, WAITING)
     keys("ctrl+End", "End", "Return")
     if ended(heard) != 0:
         fail("the program did not end normally after Exit.")
