@@ -107,6 +107,7 @@ void Mywin::offline_row() {
 void Mywin::load_row() {
   wxFileDialog dialog(this, "Please choose a game  file to open.", saved_games_folder(), wxEmptyString,
                       "Runewright Save Files (*.ssf)|*.ssf", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  announce_title_with_first_focus(&dialog);
   if (dialog.ShowModal() == wxID_CANCEL) return;
   open_saved_game(dialog.GetPath().utf8_string());
 }

@@ -24,6 +24,13 @@ GtkWidget* focus_widget(wxWindow* window) {
   return static_cast<GtkWidget*>(window->GetHandle());
 }
 
+gboolean present_once_mapped(GtkWidget* window, GdkEvent*, gpointer) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(&present_once_mapped),
+                                       nullptr);
+  gtk_window_present(GTK_WINDOW(window));
+  return FALSE;
+}
+
 }  // namespace
 #endif
 
@@ -59,6 +66,17 @@ void keep_focus_in_window(wxWindow* screen) {
   });
 #else
   (void)screen;
+#endif
+}
+
+void announce_title_with_first_focus(wxWindow* chooser) {
+#ifdef __WXGTK__
+  auto* window = static_cast<GtkWidget*>(chooser->GetHandle());
+  if (!window) return;
+  atk_object_set_role(gtk_widget_get_accessible(window), ATK_ROLE_DIALOG);
+  g_signal_connect(window, "map-event", G_CALLBACK(present_once_mapped), nullptr);
+#else
+  (void)chooser;
 #endif
 }
 

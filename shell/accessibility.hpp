@@ -17,4 +17,14 @@ void set_accessible_name(wxWindow* window, const wxString& name);
 // announces that screen's list or field by name before its current row.
 void keep_focus_in_window(wxWindow* screen);
 
+// Call before showing GTK's file chooser in "open" mode. It moves its file
+// list's cursor to the first file as soon as the folder is read, and that
+// can come before the chooser is activated: the screen reader then enters
+// the chooser through that file and passes over the activation, the only
+// moment a file chooser's title is said. A dialog's title is said as well
+// with the first focus inside it, so the chooser is exposed as a dialog.
+// It also takes the keyboard focus once it is on screen: without a window
+// manager nobody else gives it.
+void announce_title_with_first_focus(wxWindow* chooser);
+
 }  // namespace shell

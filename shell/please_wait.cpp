@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "accessibility.hpp"
 #include "dictionary.hpp"
 #include "lorekeep.hpp"
 #include "main_window.hpp"
@@ -21,9 +20,10 @@ void Mywin::splash(Action success_action, Action failure_action, Task launchthre
                             wxDefaultSize, wxTE_READONLY);
   // The message is in the field before the screen reader knows the field:
   // text that arrives in a field it is announcing is read as a change of
-  // selection instead of the field's name.
+  // selection instead of with the field. The field has no name: the screen
+  // reader says a field's name and then its text, so the message as its
+  // name would be said twice.
   splasht1->WriteText(msg);
-  set_accessible_name(splasht1, msg);
   splasht1->SetFocus();
   arrange_in_row(splashpanel, {splasht1});
   showpanel(splashpanel);

@@ -4,6 +4,7 @@
 # keys and checks what it heard; it exits non-zero saying what was wrong.
 #   events.py oops GAME-FOLDER WORK-FOLDER      the start-up error box
 #   events.py screens GAME-FOLDER WORK-FOLDER   screen changes and a box
+#   events.py chooser GAME-FOLDER WORK-FOLDER   Load Game.'s file chooser
 # The program runs from WORK-FOLDER; its output goes to WORK-FOLDER/stdout.
 import os
 import subprocess
@@ -23,6 +24,7 @@ USERNAME_REQUIRED = ("The username field is required. It is what you will show u
                      "games. Try to make it unique, otherwise your scores could get mixed up.")
 WAITING = "Loading dictionary and settings. Please wait."
 DICTIONARIES = "What dictionary would you like to use?"
+CHOOSER_TITLE = "Please choose a game  file to open."
 
 
 def alive(node):
@@ -39,6 +41,30 @@ def top_level(node):
     return node
 
 
+def window_of(node):
+    """The top-level window holding node: the child of its application."""
+    while node is not None and node.parent is not None and \
+            node.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        node = node.parent
+    return node
+
+
+def ancestors(node):
+    found = []
+    node = node.parent
+    while node is not None and node.getRole() != pyatspi.ROLE_APPLICATION:
+        found.append((node.getRole(), node.name))
+        node = node.parent
+    return found
+
+
+def text_of(node):
+    if node.getRole() != pyatspi.ROLE_TEXT:
+        return ""
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def labels(node, depth=0):
     if node is None or depth > 20:
         return []
@@ -49,8 +75,9 @@ def labels(node, depth=0):
 
 
 class Heard:
-    """Each focus gain and window activation of the program, in order, with
-    what the screen reader could still learn about it when it came."""
+    """Each focus gain, window activation and change of a list's current
+    row of the program, in order, with what the screen reader could still
+    learn about it when it came."""
 
     def __init__(self):
         self.lock = threading.Condition()
@@ -65,10 +92,10 @@ class Heard:
             if event.type.startswith("object:state-changed:focused") and not event.detail1:
                 return
             source = event.source
-            record = {"type": event.type.split(":")[0] if event.type.startswith("window")
-                      else "focus",
-                      "role": source.getRole(), "name": source.name}
-            if record["type"] == "focus":
+            kind = event.type.split(":")[0] if event.type.startswith("window") else \
+                "row" if event.type.startswith("object:active-descendant-changed") else "focus"
+            record = {"type": kind, "role": source.getRole(), "name": source.name}
+            if kind == "focus":
                 # A screen reader announces the new focus in the context it
                 # shares with the one before, which it can do only while that
                 # one is still alive.
@@ -76,8 +103,16 @@ class Heard:
                 self.last_focus = source
                 window = top_level(source)
                 record["window"] = (window.getRole(), window.name) if window else None
-            else:
+                record["text"] = text_of(source)
+            if kind == "window":
                 record["labels"] = labels(source)
+            else:
+                # A new current row of a list that has the focus when the
+                # screen reader gets to it is announced as a focus.
+                record["presented"] = kind == "focus" or \
+                    source.getState().contains(pyatspi.STATE_FOCUSED)
+                record["ancestors"] = ancestors(source)
+                record["top"] = window_of(source).name
         except Exception as error:  # the tree changes under the walk
             record = {"type": "unreadable", "error": str(error)}
         with self.lock:
@@ -120,6 +155,11 @@ def focus(role, name):
     return lambda e: e["type"] == "focus" and e["role"] == role and e["name"] == name
 
 
+def read(event):
+    """What a screen reader reads of a focus: a field's name, then its text."""
+    return " ".join(part for part in (event["name"], event.get("text")) if part)
+
+
 def check_box(heard, caption, text, button, start):
     """A box is announced by its caption, with its text, and its button has
     the focus."""
@@ -140,15 +180,23 @@ def check_screen(heard, role, name, start, leaving=None):
     the screen before, whose own repeated focus events are passed over."""
     at = heard.wait_for("focus on %r" % name, lambda e: e["type"] == "focus"
                         and e["role"] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL,
-                                          pyatspi.ROLE_TEXT) and e["name"] != leaving, start)
+                                          pyatspi.ROLE_TEXT) and read(e) != leaving, start)
     event = heard.events[at]
-    if (event["role"], event["name"]) != (role, name):
-        fail("the new screen's first focus is a %s named %r, not %r" %
-             (event["role"], event["name"], name))
+    if (event["role"], read(event)) != (role, name):
+        fail("the new screen's first focus is a %s read as %r, not %r" %
+             (event["role"], read(event), name))
     if not event["previous_alive"]:
         fail("%r took the focus from something already destroyed, so it is announced "
              "without its name" % name)
     return at + 1
+
+
+def read_once(heard, text):
+    """Every focus that reads `text` reads it once, not as both the name and
+    the content of a field."""
+    for event in heard.events:
+        if event["type"] == "focus" and read(event).count(text) > 1:
+            fail("a %s is read as %r" % (event["role"], read(event)))
 
 
 def no_header_focus(heard, start):
@@ -194,18 +242,32 @@ def oops(heard, game, work):
         fail("the program ended as if nothing had failed")
 
 
-def screens(heard, game, work):
-    start_program(heard, game, work)
-    # The please-wait field can take the focus before the accessibility
-    # bridge of a just started program sends anything; the main menu comes
-    # half a second later.
-    at = heard.wait_for("focus on the main menu", focus(pyatspi.ROLE_TABLE, "Main Menu."))
+def focus_main_window():
     window = subprocess.run(["xdotool", "search", "--name", r"^Runewright\. By Quillfen\.$"],
                             capture_output=True, text=True).stdout.split()
     if not window:
         fail("no main window")
     subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
     time.sleep(0.5)  # the main menu's focus events for the window's focus come first
+
+
+def start_at_main_menu(heard, game, work):
+    start_program(heard, game, work)
+    # The please-wait field can take the focus before the accessibility
+    # bridge of a just started program sends anything; the main menu comes
+    # half a second later.
+    heard.wait_for("focus on the main menu", focus(pyatspi.ROLE_TABLE, "Main Menu."))
+    focus_main_window()
+
+
+def exit_from_main_menu(heard):
+    keys("ctrl+End", "End", "Return")
+    if ended(heard) != 0:
+        fail("the program did not end normally after Exit.")
+
+
+def screens(heard, game, work):
+    start_at_main_menu(heard, game, work)
 
     mark = heard.count()
     keys("Down", "Down", "Down", "Return")
@@ -232,16 +294,41 @@ def screens(heard, game, work):
     keys("shift+Tab")
     time.sleep(1)
     no_header_focus(heard, 0)
-    keys("ctrl+End", "End", "Return")
-    if ended(heard) != 0:
-        fail("the program did not end normally after Exit.")
+    read_once(heard, WAITING)
+    exit_from_main_menu(heard)
+
+
+def chooser(heard, game, work):
+    """The first thing the screen reader presents of the chooser, whichever
+    comes first, its activation or its file list's current file, says the
+    chooser's title: only a dialog's title, not a file chooser's, is said
+    with a focus inside it."""
+    start_at_main_menu(heard, game, work)
+    mark = heard.count()
+    keys("Down", "Down", "Return")
+    at = heard.wait_for("announcement of the chooser", lambda e: (
+        e["type"] == "window" and e["name"] == CHOOSER_TITLE) or (
+        e["type"] in ("focus", "row") and e["presented"] and e["top"] == CHOOSER_TITLE), mark)
+    event = heard.events[at]
+    said = event["type"] == "window" or (pyatspi.ROLE_DIALOG, CHOOSER_TITLE) in event["ancestors"]
+    if not said:
+        inside = ", ".join("%s %r" % (pyatspi.Atspi.role_get_name(role), name)
+                           for role, name in event["ancestors"] if name)
+        fail("the chooser was entered through its %s %r, inside %s, so its title is not said" %
+             (pyatspi.Atspi.role_get_name(event["role"]), event["name"], inside))
+    # Escape closes it, as the player's chooser, and the main menu is back.
+    keys("Escape")
+    heard.wait_for("focus back on the main menu", focus(pyatspi.ROLE_TABLE, "Main Menu."), at + 1)
+    focus_main_window()
+    exit_from_main_menu(heard)
 
 
 def run(scenario, game, work):
     """Runs scenario(heard, game, work), which drives the program, on a
     thread of its own while this one hears the program's events."""
     heard = Heard()
-    for kind in ("object:state-changed:focused", "window:activate"):
+    for kind in ("object:state-changed:focused", "window:activate",
+                 "object:active-descendant-changed"):
         pyatspi.Registry.registerEventListener(heard.listen, kind)
 
     def drive():
@@ -259,7 +346,7 @@ def run(scenario, game, work):
 
 def main(argv):
     command, game, work = argv[1], argv[2], argv[3]
-    run({"oops": oops, "screens": screens}[command], game, work)
+    run({"oops": oops, "screens": screens, "chooser": chooser}[command], game, work)
 
 
 if __name__ == "__main__":

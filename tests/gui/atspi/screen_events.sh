@@ -2,9 +2,10 @@
 # Screen changes and a message box of the real program, as a screen reader
 # hears them: each new screen's first focus is its list or field, by name,
 # taken while the focus before it is still alive (so the screen reader can
-# say where the player now is); the "Oh no!" box is an alert named by its
-# caption holding its text, with OK focused; no column header takes the
-# focus.
+# say where the player now is); the please-wait field reads its message
+# once, as its text, not also as its name; the "Oh no!" box is an alert
+# named by its caption holding its text, with OK focused; no column header
+# takes the focus.
 #   screen_events.sh GAME-FOLDER
 set -euo pipefail
 source "$(dirname "$0")/launcher_common.bash"

@@ -1,7 +1,8 @@
 # What a screen reader finds in the running program with process id PID.
 # Each command waits up to 30 s for its node and exits non-zero, saying
 # what it found instead, when the node does not turn up as it should.
-#   tree.py field PID NAME TEXT-PATTERN   a text field named NAME whose whole
+#   tree.py field PID NAME TEXT-PATTERN   a text field named NAME (or with no
+#                                         name, for an empty NAME) whose whole
 #                                         text matches the regular expression
 #   tree.py table PID NAME HEADER ROW...  a table named NAME with the one column
 #                                         HEADER, these rows, row 0 focused and

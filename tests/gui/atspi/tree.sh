@@ -34,7 +34,9 @@ keys() {
 
 start_program "$work/run"
 
-tree field "$program" "$waiting" "$waiting_pattern" ||
+# The please-wait field has no name: a screen reader reads a field's name
+# and then its text, and the message would be read twice.
+tree field "$program" "" "$waiting_pattern" ||
   fail "the please-wait screen is not as it should be"
 feed_dictionary
 tree table "$program" "${main_menu[@]}" || fail "the main menu is not as it should be"
@@ -48,7 +50,7 @@ tree field "$program" "Your username." 'Guest[0-9]{6}' ||
 
 # Tab to "Save.", which reloads the (American) dictionary.
 keys Tab Tab space
-tree field "$program" "$waiting" "$waiting_pattern" ||
+tree field "$program" "" "$waiting_pattern" ||
   fail "saving the settings shows no please-wait screen"
 feed_dictionary
 tree table "$program" "${main_menu[@]}" || fail "the main menu is not as it should be again"

@@ -13,7 +13,9 @@ using std::chrono::milliseconds;
 
 using PleaseWait = WindowTest;
 
-TEST_F(PleaseWait, ShowsTheMessageInAFocusedReadOnlyFieldNamedByIt) {
+// The field has no name: a screen reader reads a field's name and then its
+// text, so a field named by the message would say it twice.
+TEST_F(PleaseWait, ShowsTheMessageInAFocusedReadOnlyUnnamedField) {
   open_window();
   ASSERT_TRUE(window->splashpanel && window->splasht1);
   EXPECT_FALSE(window->panel);
@@ -21,7 +23,7 @@ TEST_F(PleaseWait, ShowsTheMessageInAFocusedReadOnlyFieldNamedByIt) {
   EXPECT_EQ(utf8(field->GetValue()), "Loading dictionary and settings. Please wait.");
   EXPECT_FALSE(field->IsEditable());
   EXPECT_FALSE(field->IsMultiLine());
-  EXPECT_EQ(accessible_name(field->GetConnectWidget()), utf8(field->GetValue()));
+  EXPECT_EQ(accessible_name(field->GetConnectWidget()), "");
   EXPECT_EQ(focus_in(window), field->GetConnectWidget());
   EXPECT_EQ(accessible_name(static_cast<GtkWidget*>(window->GetHandle())), "Runewright.");
   EXPECT_EQ(utf8(window->GetTitle()), "Runewright. By Quillfen.");
