@@ -9,12 +9,20 @@
 
 namespace online {
 
-void put_at_zero(lorekeep::ScoreMap& scores, const std::string& name) {
-  auto found = std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
-  if (found == scores.end())
-    scores.emplace_back(name, 0);
+lorekeep::ScoreMap::iterator entry_of(lorekeep::ScoreMap& scores, const std::string& name) {
+  return std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
+void set_score(lorekeep::ScoreMap& scores, lorekeep::ScoreMap::iterator entry, const std::string& name,
+               int points) {
+  if (entry == scores.end())
+    scores.emplace_back(name, points);
   else
-    found->second = 0;
+    entry->second = points;
+}
+
+void put_at_zero(lorekeep::ScoreMap& scores, const std::string& name) {
+  set_score(scores, entry_of(scores, name), name, 0);
 }
 
 namespace {

@@ -22,6 +22,11 @@ inline const std::vector<std::string> lobby_rows{"New Game.", "Join game.", "Bac
 inline const std::vector<std::string> game_room_rows{"Read code.", "Copy code.", "Who is here?",
                                                      "Start game.", "Quit."};
 
+// The entry of `name` in `scores`, or their end when it has none.
+lorekeep::ScoreMap::iterator entry_of(lorekeep::ScoreMap& scores, const std::string& name);
+// Sets `entry` of `name` to `points`; a new entry, put last, for the end.
+void set_score(lorekeep::ScoreMap& scores, lorekeep::ScoreMap::iterator entry, const std::string& name,
+               int points);
 // Puts `name` at 0 in `scores`: a new entry at the end when it has none.
 void put_at_zero(lorekeep::ScoreMap& scores, const std::string& name);
 

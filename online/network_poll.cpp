@@ -1,12 +1,12 @@
 #include "network_poll.hpp"
 
 #include "bag.hpp"
+#include "lobby.hpp"
 #include "received_chat.hpp"
 #include "server_connection.hpp"
 #include "tally.hpp"
 #include "turn_support.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -25,10 +25,6 @@ ScoreMap& online_scores(State& g) {
   return *scores;
 }
 
-ScoreMap::iterator entry_of(ScoreMap& scores, const std::string& name) {
-  return std::find_if(scores.begin(), scores.end(), [&](const auto& entry) { return entry.first == name; });
-}
-
 // The entry of `name`, or the end when a new one may be made for it. The
 // scores keep the order in which the names came, so each line searches
 // them from the start: only a bound on the names keeps that search, and
@@ -39,13 +35,6 @@ ScoreMap::iterator entry_or_room(ScoreMap& scores, const std::string& name) {
   if (found == scores.end() && scores.size() >= most_online_scores)
     throw LineError("the scores hold as many names as they keep");
   return found;
-}
-
-void set_score(ScoreMap& scores, ScoreMap::iterator entry, const std::string& name, int points) {
-  if (entry == scores.end())
-    scores.emplace_back(name, points);
-  else
-    entry->second = points;
 }
 
 int& bag_count(State& g, char letter) {

@@ -1,5 +1,7 @@
 #include "accessibility.hpp"
 
+#include "message_box.hpp"
+
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -22,13 +24,6 @@ GtkWidget* focus_widget(wxWindow* window) {
   if (auto* list = dynamic_cast<wxDataViewCtrl*>(window)) return list->GtkGetTreeView();
   if (auto* field = dynamic_cast<wxTextCtrl*>(window)) return field->GetConnectWidget();
   return static_cast<GtkWidget*>(window->GetHandle());
-}
-
-gboolean present_once_mapped(GtkWidget* window, GdkEvent*, gpointer) {
-  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(&present_once_mapped),
-                                       nullptr);
-  gtk_window_present(GTK_WINDOW(window));
-  return FALSE;
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ void announce_title_with_first_focus(wxWindow* chooser) {
   auto* window = static_cast<GtkWidget*>(chooser->GetHandle());
   if (!window) return;
   atk_object_set_role(gtk_widget_get_accessible(window), ATK_ROLE_DIALOG);
-  g_signal_connect(window, "map-event", G_CALLBACK(present_once_mapped), nullptr);
+  g_signal_connect(window, "map-event", G_CALLBACK(message_box_detail::take_focus), nullptr);
 #else
   (void)chooser;
 #endif
